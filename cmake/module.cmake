@@ -1,0 +1,52 @@
+# The module, built twice from one source: nb_arx14 for the newer host and
+# nb_arx13 for the older one (NB_R13 selects the older host's forms). The
+# module reaches the host only through host/: it links the host API library
+# and the geometry library, and nb_arx13 carries the geometry library inside.
+set(NB_MODULE_SOURCES
+  frame/arguments.cpp
+  frame/banner.cpp
+  frame/drawing_helpers.cpp
+  frame/entry_point.cpp
+  frame/function_table.cpp
+  frame/module_globals.cpp
+  frame/module_heap.cpp
+  frame/pick_subentity.cpp
+  frame/prompt_file.cpp
+  frame/registration.cpp
+  frame/result_list.cpp
+  frame/subentity_collection.cpp
+  calc/polar_rotation.cpp
+  calc/unit_vector.cpp
+  picking/not_built_yet.cpp
+  solid/not_built_yet.cpp
+  placement/not_built_yet.cpp
+  insertface/not_built_yet.cpp
+)
+
+function(nb_add_module name)
+  cmake_parse_arguments(M "R13" "" "" ${ARGN})
+  # The objects serve the module and the tests that exercise its parts.
+  add_library(${name}_objects OBJECT ${NB_MODULE_SOURCES})
+  set_target_properties(${name}_objects PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name}_objects PUBLIC nbhostapi)
+  if(M_R13)
+    target_compile_definitions(${name}_objects PUBLIC NB_R13)
+  endif()
+
+  add_library(${name} MODULE $<TARGET_OBJECTS:${name}_objects>)
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".so" LIBRARY_OUTPUT_DIRECTORY ${NB_MODULE_DIR}
+    CXX_VISIBILITY_PRESET hidden)
+  if(M_R13)
+    # The geometry library linked in, its symbols kept inside the module.
+    target_link_libraries(${name} PRIVATE nbhostapi nbge_static)
+    target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
+  else()
+    target_link_libraries(${name} PRIVATE nbhostapi nbge)
+  endif()
+  target_link_options(${name} PRIVATE "LINKER:--no-undefined")
+endfunction()
+
+nb_add_module(nb_arx14)
+nb_add_module(nb_arx13 R13)

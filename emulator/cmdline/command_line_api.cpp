@@ -1,0 +1,101 @@
+// Printing and asking on the command line: ads_printf, ads_alert,
+// ads_getstring, ads_getreal and ads_getint.
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "emulator/core/session.h"
+#include "host/ads.h"
+
+using nbemu::Answer;
+using nbemu::Session;
+
+namespace {
+
+// The longest answer ads_getstring hands back, its terminator not counted.
+constexpr std::size_t kLongestStringAnswer = 132;
+
+std::string promptText(const char* prompt) { return prompt ? prompt : ""; }
+
+// Parses a whole answer as a number; false when it is none.
+bool parseReal(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  while (end && *end == ' ') ++end;
+  return errno == 0 && end && *end == '\0';
+}
+
+}  // namespace
+
+int ads_printf(const char* format, ...) {
+  if (!format) return 0;
+  va_list ap;
+  va_start(ap, format);
+  va_list copy;
+  va_copy(copy, ap);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n < 0) {
+    va_end(ap);
+    return n;
+  }
+  std::vector<char> text(static_cast<std::size_t>(n) + 1);
+  std::vsnprintf(text.data(), text.size(), format, ap);
+  va_end(ap);
+  Session::current().transcript().write(std::string(text.data(), static_cast<std::size_t>(n)));
+  return n;
+}
+
+int ads_alert(const char* text) {
+  Session::current().transcript().alert(text ? text : "");
+  return RTNORM;
+}
+
+int ads_getstring(int cronly, const char* prompt, char* result) {
+  if (!result) return RTERROR;
+  Answer a = Session::current().input().ask(promptText(prompt));
+  if (a.escape) return RTCAN;
+  std::string text = a.text;
+  // Without cronly a space ends the answer, as it does when typed.
+  if (!cronly) text = text.substr(0, text.find(' '));
+  if (text.size() > kLongestStringAnswer) text.resize(kLongestStringAnswer);
+  std::memcpy(result, text.c_str(), text.size() + 1);
+  return RTNORM;
+}
+
+int ads_getreal(const char* prompt, ads_real* result) {
+  Session& session = Session::current();
+  for (;;) {
+    Answer a = session.input().ask(promptText(prompt));
+    if (a.escape) return RTCAN;
+    if (a.text.empty()) return RTNONE;
+    double value = 0;
+    if (parseReal(a.text, value)) {
+      if (result) *result = value;
+      return RTNORM;
+    }
+    session.transcript().write("\nRequires numeric value.");
+  }
+}
+
+int ads_getint(const char* prompt, int* result) {
+  Session& session = Session::current();
+  for (;;) {
+    Answer a = session.input().ask(promptText(prompt));
+    if (a.escape) return RTCAN;
+    if (a.text.empty()) return RTNONE;
+    double value = 0;
+    if (parseReal(a.text, value) && value == static_cast<double>(static_cast<int>(value)) &&
+        value >= -32768 && value <= 32767) {
+      if (result) *result = static_cast<int>(value);
+      return RTNORM;
+    }
+    session.transcript().write("\nRequires an integer value.");
+  }
+}

@@ -1,0 +1,52 @@
+// Where the answers to prompts come from: answers queued by the script, then
+// those of an answers file, then (in an interactive run) the terminal.
+//
+// An answer is one line as a user would type it: a word, a number, a point
+// "x,y,z", an empty line for Enter, or <Esc> for the Esc key. A run that is
+// not interactive and has no answers left gets Esc, with a note in the
+// transcript, so that a script never hangs.
+#pragma once
+
+#include <deque>
+#include <istream>
+#include <optional>
+#include <string>
+
+#include "emulator/cmdline/transcript.h"
+
+namespace nbemu {
+
+struct Answer {
+  bool escape = false;
+  std::string text;  // empty with escape false: Enter
+};
+
+// The spelling of the Esc key in scripts and answers files.
+inline constexpr const char* kEscSpelling = "<Esc>";
+Answer parseAnswer(const std::string& line);
+
+class Input {
+ public:
+  explicit Input(Transcript& transcript) : transcript_(transcript) {}
+
+  void queue(const Answer& answer) { queue_.push_back(answer); }
+  void queueLine(const std::string& line) { queue(parseAnswer(line)); }
+  // Queues every line of the file; false when it cannot be read.
+  bool queueFile(const std::string& path);
+  std::size_t pending() const { return queue_.size(); }
+  void clear() { queue_.clear(); }
+
+  // A terminal to ask when nothing is queued (null: none).
+  void setTerminal(std::istream* terminal) { terminal_ = terminal; }
+
+  // Shows prompt and gives the next answer. A queued answer is echoed after
+  // the prompt, as if typed; the terminal echoes its own.
+  Answer ask(const std::string& prompt);
+
+ private:
+  Transcript& transcript_;
+  std::deque<Answer> queue_;
+  std::istream* terminal_ = nullptr;
+};
+
+}  // namespace nbemu

@@ -1,0 +1,89 @@
+// The answers of one running command. Each question takes the next answer
+// given with the command (ads_command, ads_cmd, LISP command); when those
+// have run out, it is asked on the command line (session.input().ask), as
+// the host asks a command left waiting. Given answers are not echoed, as in
+// the host with command echo off.
+//
+// A wrong given answer (a word where a point is asked, an unknown entity
+// name) cancels the command: the prompt, the answer and the reason are
+// printed and CommandCancelled is thrown with RTERROR. A wrong typed answer
+// prints the reason and asks again. Esc cancels with RTCAN.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emulator/commands/command_token.h"
+#include "host/acdb.h"
+#include "host/ge/acge.h"
+
+namespace nbemu {
+class Session;
+}
+
+namespace nbemu::commands {
+
+// Ends a command that did not end normally; what happened is printed
+// already. status: RTCAN (Esc) or RTERROR.
+struct CommandCancelled {
+  int status;
+};
+
+// What a number must be to be accepted.
+enum class NumberRule { Any, NonZero, Positive };
+
+class CommandInput {
+ public:
+  CommandInput(Session& session, std::string commandName, std::deque<Token>& given);
+
+  Session& session() { return session_; }
+  // The command's name as the registry knows it ("BOX", "-INSERT").
+  const std::string& commandName() const { return name_; }
+
+  struct Reply {
+    Token token;
+    bool given = false;  // false: typed on the command line
+  };
+  // The next answer as it comes; Esc is returned, not thrown.
+  Reply next(const std::string& prompt);
+
+  // A point in the current UCS: a point, a list of numbers, or "x,y[,z]".
+  AcGePoint3d point(const std::string& prompt);
+  // As point, or nothing on Enter.
+  std::optional<AcGePoint3d> pointOrEnter(const std::string& prompt);
+  // A number; Enter gives defaultValue when there is one.
+  double number(const std::string& prompt, NumberRule rule = NumberRule::Any,
+                std::optional<double> defaultValue = std::nullopt);
+  // A word (a name, a file name); never empty.
+  std::string word(const std::string& prompt);
+  // Objects of model space until Enter, in the order chosen, each once:
+  // entity names, points that pick (the object of model space under the
+  // point), "L" / "Last" (the last entity) and "All" (every entity of model
+  // space), with or without "_".
+  std::vector<AcDbObjectId> selectObjects(const std::string& prompt);
+
+  // Cancels the command with message printed (RTERROR).
+  [[noreturn]] void fail(const std::string& message);
+  // Cancels the command as Esc does (RTCAN).
+  [[noreturn]] void cancel();
+
+ private:
+  // A given answer that does not fit: prints prompt, answer and reason and
+  // cancels; a typed one prints the reason and the question is asked again.
+  void reject(const std::string& prompt, const Reply& reply, const std::string& reason);
+  bool selectByKeyword(const std::string& text, const std::function<void(AcDbObjectId)>& choose);
+  std::optional<AcGePoint3d> readPoint(const std::string& prompt, bool enterEnds);
+  std::optional<AcDbObjectId> entityOfName(const std::string& prompt, const Reply& reply);
+
+  Session& session_;
+  std::string name_;
+  std::deque<Token>& given_;
+};
+
+// A decimal number as typed (blanks around it allowed); nothing otherwise.
+std::optional<double> parseNumberText(const std::string& text);
+
+}  // namespace nbemu::commands

@@ -1,0 +1,16 @@
+#include "emulator/core/host_lisp_functions.h"
+
+#include "emulator/commands/command_lisp_functions.h"
+#include "emulator/picking/picking_lisp_functions.h"
+
+namespace nbemu {
+
+void defineHostLispFunctions(Session& session) {
+  defineAnswerFunctions(session);
+  defineFaultFunctions(session);
+  defineArxFunctions(session);
+  definePickingLispFunctions(session);
+  defineCommandLispFunctions(session);
+}
+
+}  // namespace nbemu

@@ -1,0 +1,98 @@
+// The drawing database: the objects of the drawing by id, the block table
+// with model space and the named blocks, opening and closing, and the entity
+// names that stand for ids on the LISP side.
+//
+// An entity name is (handle, drawing tag): the handle is the object id's, the
+// tag marks names of this drawing, so that a made-up or stale name is
+// recognised and refused instead of naming some other object.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/dbblocks.h"
+
+namespace nbemu {
+
+class Session;
+
+class Database : public AcDbDatabase {
+ public:
+  explicit Database(Session& session);
+  ~Database() override;
+
+  Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) override;
+
+  // ---- Ids and names ----------------------------------------------------------
+  // A new id of this drawing with no object behind it (tests of the name
+  // conversion); objects get theirs when they are added.
+  AcDbObjectId newObjectId();
+  bool contains(AcDbObjectId id) const { return ids_.count(id.handle()) > 0; }
+  std::int32_t drawingTag() const { return tag_; }
+  void nameOf(AcDbObjectId id, ads_name& name) const;
+  AcDbObjectId idOf(const ads_name name) const;  // the null id when unknown
+
+  // ---- Objects -----------------------------------------------------------------
+  // Adds a new object (outside the drawing) to block; the drawing owns it
+  // from then on. The object stays as it was opened (a new object counts as
+  // open for write, as the host leaves it after appendAcDbEntity).
+  Acad::ErrorStatus addEntity(AcDbBlockTableRecord& block, AcDbEntity* entity,
+                              AcDbObjectId& id);
+  // The object of id without opening it, for the host's own reading
+  // (picking, commands, checks); null when unknown. Erased ones too.
+  AcDbObject* peek(AcDbObjectId id) const;
+  AcDbEntity* peekEntity(AcDbObjectId id) const;
+
+  Acad::ErrorStatus open(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                         bool openErased);
+  // Erases without opening (host commands).
+  void eraseNow(AcDbObjectId id);
+
+  // ---- Blocks ------------------------------------------------------------------------
+  AcDbObjectId blockTableId() const { return blockTableId_; }
+  AcDbObjectId modelSpaceId() const { return modelSpaceId_; }
+  AcDbBlockTableRecord* modelSpace() const;
+  // The block of that name (case-insensitive; "*MODEL_SPACE" too), or null.
+  AcDbBlockTableRecord* block(const std::string& name) const;
+  // A new named block; null when the name is taken or empty.
+  AcDbBlockTableRecord* createBlock(const std::string& name);
+  // Moves entities of model space into block (their ids stay).
+  void moveToBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord& block);
+  // The entities of a block that are not erased, in the order they came.
+  std::vector<AcDbObjectId> entitiesOf(const AcDbBlockTableRecord& block) const;
+  // The block that owns an entity (null id when none).
+  AcDbObjectId ownerOf(AcDbObjectId id) const;
+  // The last entity added to model space that is not erased (entlast).
+  AcDbObjectId lastEntity() const;
+
+  // Deletes every object (the session is ending).
+  void clear();
+
+  // ---- Checks --------------------------------------------------------------------------
+  // Objects of the drawing that are open now.
+  std::vector<AcDbObjectId> openObjects() const;
+
+ private:
+  friend class AcDbBlockTableRecord;
+  struct Entry {
+    std::unique_ptr<AcDbObject> object;
+    AcDbObjectId owner;
+  };
+  AcDbObjectId adopt(AcDbObject* object, AcDbObjectId owner);
+
+  Session& session_;
+  std::set<std::int32_t> ids_;
+  std::map<std::int32_t, Entry> objects_;
+  std::map<std::int32_t, std::vector<AcDbObjectId>> blockContents_;  // by block handle
+  std::map<std::string, AcDbObjectId> blocksByName_;                 // upper-case names
+  AcDbObjectId blockTableId_;
+  AcDbObjectId modelSpaceId_;
+  std::int32_t nextHandle_ = 0x2a0;
+  std::int32_t tag_;
+};
+
+}  // namespace nbemu

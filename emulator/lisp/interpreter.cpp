@@ -1,0 +1,307 @@
+#include "emulator/lisp/interpreter.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "emulator/lisp/builtin_args.h"
+#include "emulator/lisp/builtins.h"
+#include "emulator/lisp/printer.h"
+#include "emulator/lisp/reader.h"
+
+namespace nbemu::lisp {
+
+namespace {
+
+// Each level of LISP recursion costs a few nested evals; this allows
+// recursion a few hundred calls deep and stays far inside an 8 MB stack even
+// with the sanitizers' larger frames.
+constexpr int kMaxEvalDepth = 3000;
+// A script loading itself would exhaust the stack long before kMaxEvalDepth:
+// each nested load costs far more stack than an eval.
+constexpr std::size_t kMaxLoadDepth = 64;
+
+void writeStdout(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+class DepthGuard {
+ public:
+  explicit DepthGuard(int& depth) : depth_(depth) {
+    if (depth_ >= kMaxEvalDepth)
+      throw LispError("stack overflow: LISP evaluation nested deeper than " +
+                      std::to_string(kMaxEvalDepth) + " levels");
+    ++depth_;
+  }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  int& depth_;
+};
+
+std::shared_ptr<Function> makeBuiltinFunction(FunctionKind kind, const std::string& name,
+                                              Builtin fn) {
+  auto f = std::make_shared<Function>();
+  f->kind = kind;
+  f->name = upperCase(name);
+  f->builtin = std::move(fn);
+  return f;
+}
+
+bool isLambdaForm(const Value& v) {
+  return v.isCons() && v.car().isSymbol() && v.car().symbolName() == "LAMBDA";
+}
+
+// (LAMBDA params body...) as a function value.
+Value lambdaFromForm(const Value& form) {
+  const Value rest = form.cdr();
+  if (!rest.isCons()) throw LispError("too few arguments");
+  return makeLambda("", rest.car(), rest.cdr());
+}
+
+}  // namespace
+
+// ---- Construction, functions and variables ---------------------------------------
+
+Interpreter::Interpreter() : sink_(writeStdout) {
+  installSpecialForms(*this);
+  installListBuiltins(*this);
+  installMathBuiltins(*this);
+  installCompareBuiltins(*this);
+  installStringBuiltins(*this);
+  installSystemBuiltins(*this);
+  setVariable("PI", makeReal(3.14159265358979323846));
+}
+
+void Interpreter::defineFunction(const std::string& name, Builtin fn) {
+  setVariable(name, makeFunction(makeBuiltinFunction(FunctionKind::Subr, name, std::move(fn))));
+}
+
+void Interpreter::defineExternal(const std::string& name, Builtin fn) {
+  setVariable(name, makeFunction(makeBuiltinFunction(FunctionKind::ExRxSubr, name, std::move(fn))));
+}
+
+void Interpreter::defineSpecialForm(const std::string& name, SpecialForm form) {
+  specialForms_[upperCase(name)] = std::move(form);
+}
+
+void Interpreter::undefine(const std::string& name) {
+  const std::string upper = upperCase(name);
+  if (lookup(upper).isFunction()) variables_.erase(upper);
+}
+
+bool Interpreter::isDefined(const std::string& name) const {
+  const std::string upper = upperCase(name);
+  return lookup(upper).isFunction() || specialForms_.count(upper) != 0;
+}
+
+Value Interpreter::getVariable(const std::string& name) const {
+  return lookup(upperCase(name));
+}
+
+void Interpreter::setVariable(const std::string& name, Value value) {
+  std::string upper = upperCase(name);
+  if (value.isNil())
+    variables_.erase(upper);  // unset and nil are the same to LISP
+  else
+    variables_[std::move(upper)] = std::move(value);
+}
+
+Value Interpreter::lookup(const std::string& upperName) const {
+  auto it = variables_.find(upperName);
+  return it == variables_.end() ? Value() : it->second;
+}
+
+// ---- Evaluation ---------------------------------------------------------------------
+
+Value Interpreter::eval(const Value& form) {
+  switch (form.kind()) {
+    case Kind::Symbol:
+      return form.isT() ? form : lookup(form.symbolName());
+    case Kind::Cons:
+      break;
+    default:
+      return form;  // numbers, strings, entity names, functions, nil
+  }
+  DepthGuard guard(depth_);
+  try {
+    return evalCall(form);
+  } catch (LispError& error) {
+    // The first form on the way out that the reader placed is the innermost.
+    const SourcePos pos = form.sourcePos();
+    if (error.line == 0 && pos.line > 0) {
+      error.line = pos.line;
+      error.source = pos.source;
+    }
+    throw;
+  }
+}
+
+Value Interpreter::evalBody(const Value& forms) {
+  Value result;
+  for (Value rest = forms; rest.isCons(); rest = rest.cdr()) result = eval(rest.car());
+  return result;
+}
+
+Value Interpreter::evalCall(const Value& form) {
+  const Value head = form.car();
+  Value fn;
+  if (head.isSymbol()) {
+    auto special = specialForms_.find(head.symbolName());
+    if (special != specialForms_.end()) return special->second(*this, form.cdr());
+    fn = lookup(head.symbolName());
+    if (!fn.isFunction()) throw LispError("no function definition: " + head.symbolName());
+  } else if (isLambdaForm(head)) {
+    fn = lambdaFromForm(head);
+  } else if (head.isCons()) {
+    fn = eval(head);
+    if (!fn.isFunction()) throw LispError("bad function: " + prin1(fn));
+  } else {
+    throw LispError("bad function: " + prin1(head));
+  }
+  std::vector<Value> args;
+  Value rest = form.cdr();
+  for (; rest.isCons(); rest = rest.cdr()) args.push_back(eval(rest.car()));
+  if (!rest.isNil()) throw LispError("bad argument list: " + prin1(form));
+  return apply(fn, args);
+}
+
+Value Interpreter::resolveFunction(const Value& fn) const {
+  if (fn.isFunction()) return fn;
+  if (isLambdaForm(fn)) return lambdaFromForm(fn);
+  if (fn.isSymbol() && !fn.isT()) {
+    Value value = lookup(fn.symbolName());
+    if (value.isFunction()) return value;
+    if (specialForms_.count(fn.symbolName()) == 0)
+      throw LispError("no function definition: " + fn.symbolName());
+  }
+  throw LispError("bad function: " + prin1(fn));
+}
+
+Value Interpreter::apply(const Value& fnValue, std::vector<Value>& args) {
+  const Value fn = resolveFunction(fnValue);  // holds the function alive
+  const Function& f = *fn.function();
+  if (f.kind == FunctionKind::USubr) return callLambda(f, args);
+  if (!f.builtin) throw LispError("no function definition: " + f.name);
+  return f.builtin(*this, args);
+}
+
+Value Interpreter::callLambda(const Function& fn, std::vector<Value>& args) {
+  if (args.size() < fn.params.size()) throw LispError("too few arguments");
+  if (args.size() > fn.params.size()) throw LispError("too many arguments");
+  DepthGuard guard(depth_);
+  BindingScope scope(*this);
+  for (std::size_t i = 0; i < args.size(); ++i) scope.bind(fn.params[i], args[i]);
+  for (const std::string& local : fn.locals) scope.bind(local, nil());
+  return evalBody(fn.body);
+}
+
+// ---- Text and files -------------------------------------------------------------------
+
+int Interpreter::sourceIndex(const std::string& sourceName) {
+  for (std::size_t i = 0; i < sourceNames_.size(); ++i)
+    if (sourceNames_[i] == sourceName) return static_cast<int>(i);
+  sourceNames_.push_back(sourceName);
+  return static_cast<int>(sourceNames_.size() - 1);
+}
+
+std::string Interpreter::currentFolder() const {
+  return folders_.empty() ? std::string() : folders_.back();
+}
+
+Interpreter::EvalResult Interpreter::evalText(const std::string& text,
+                                              const std::string& sourceName) {
+  if (folders_.size() >= kMaxLoadDepth) {
+    reportError(LispError("scripts loaded within each other deeper than " +
+                          std::to_string(kMaxLoadDepth) + " levels: " + sourceName));
+    return {false, Value()};
+  }
+  Reader reader(text, sourceIndex(sourceName));
+  folders_.push_back(std::filesystem::path(sourceName).parent_path().string());
+  struct FolderPop {
+    std::vector<std::string>& folders;
+    ~FolderPop() { folders.pop_back(); }
+  } pop{folders_};
+
+  EvalResult result{true, Value()};
+  for (;;) {
+    Value form;
+    try {
+      if (!reader.next(form)) break;
+      result.value = eval(form);
+    } catch (const LispError& error) {
+      reportError(error);
+      result = {false, Value()};
+    } catch (const std::exception& error) {
+      // A fault outside LISP (memory, a host function): fail this form only.
+      LispError wrapped(std::string("internal error: ") + error.what());
+      wrapped.line = form.sourcePos().line;
+      wrapped.source = form.sourcePos().source;
+      reportError(wrapped);
+      result = {false, Value()};
+    }
+  }
+  return result;
+}
+
+Interpreter::EvalResult Interpreter::evalFile(const std::string& path) {
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+  std::ostringstream content;
+  if (in.is_open()) content << in.rdbuf();
+  if (!in.is_open() || in.bad()) {
+    reportError(LispError("LOAD failed: \"" + path + "\""));
+    return {false, Value()};
+  }
+  std::string text = content.str();
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // UTF-8 mark
+  return evalText(text, path);
+}
+
+// ---- Output and errors ------------------------------------------------------------------
+
+void Interpreter::setOutput(std::function<void(const std::string&)> sink) {
+  sink_ = sink ? std::move(sink) : writeStdout;
+}
+
+void Interpreter::write(const std::string& text) {
+  if (text.empty()) return;
+  sink_(text);
+  atLineStart_ = text.back() == '\n';
+}
+
+void Interpreter::reportError(const LispError& error) {
+  std::string message = std::string("; error: ") + error.what();
+  if (error.line > 0 && error.source >= 0 &&
+      static_cast<std::size_t>(error.source) < sourceNames_.size())
+    message += " (" + sourceNames_[static_cast<std::size_t>(error.source)] + " line " +
+               std::to_string(error.line) + ")";
+  if (!atLineStart_) write("\n");
+  write(message + "\n");
+  ++errorCount_;
+}
+
+// ---- Dynamic binding -----------------------------------------------------------------------
+
+void BindingScope::bind(const std::string& name, Value value) {
+  saved_.emplace_back(name, interp_.getVariable(name));
+  interp_.setVariable(name, std::move(value));
+}
+
+BindingScope::~BindingScope() {
+  try {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+      interp_.setVariable(it->first, std::move(it->second));
+  } catch (...) {
+    // Only memory can run out here; a destructor must not throw.
+  }
+}
+
+}  // namespace nbemu::lisp

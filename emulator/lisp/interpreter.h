@@ -1,0 +1,94 @@
+// The LISP interpreter of the emulated host: global (dynamically bound)
+// variables, built-in and user functions, evaluation of script text and
+// files, and the output sink that princ, print and error messages write to.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "emulator/lisp/lisp_error.h"
+#include "emulator/lisp/value.h"
+
+namespace nbemu::lisp {
+
+class Interpreter {
+ public:
+  using Builtin = nbemu::lisp::Builtin;
+  using LispError = nbemu::lisp::LispError;
+  // A special form receives the unevaluated argument forms of its call.
+  using SpecialForm = std::function<Value(Interpreter&, const Value& argForms)>;
+
+  struct EvalResult {
+    bool ok;
+    Value value;
+  };
+
+  Interpreter();  // with every built-in of the language and the variable PI
+
+  // ---- Functions (a function is the value of its symbol, as in the host) ----
+  void defineFunction(const std::string& name, Builtin fn);  // SUBR
+  void defineExternal(const std::string& name, Builtin fn);  // EXRXSUBR
+  void defineSpecialForm(const std::string& name, SpecialForm form);
+  void undefine(const std::string& name);
+  bool isDefined(const std::string& name) const;
+
+  // ---- Variables (names are case-insensitive) --------------------------------
+  Value getVariable(const std::string& name) const;  // nil when unset
+  void setVariable(const std::string& name, Value value);
+
+  // ---- Evaluation ----------------------------------------------------------------
+  // Reads and evaluates every top-level form; a failing form reports its
+  // error and the next form runs. value is the last form's (nil if it failed).
+  EvalResult evalText(const std::string& text, const std::string& sourceName);
+  EvalResult evalFile(const std::string& path);
+  // These throw LispError; for built-ins and for code that runs one form.
+  Value eval(const Value& form);
+  Value evalBody(const Value& forms);  // progn: each in turn, the last's value
+  // fn: a function, a symbol naming one, or a (LAMBDA ...) list.
+  Value apply(const Value& fn, std::vector<Value>& args);
+  // The folder relative paths of (load) start from: the running script's.
+  std::string currentFolder() const;
+
+  // ---- Errors and output -----------------------------------------------------------
+  int errorCount() const { return errorCount_; }
+  void resetErrors() { errorCount_ = 0; }
+  void setOutput(std::function<void(const std::string&)> sink);
+  void write(const std::string& text);  // to the sink, tracking line starts
+  // "; error: <reason> (<source> line <N>)" on a line of its own; counted.
+  void reportError(const LispError& error);
+
+ private:
+  Value evalCall(const Value& form);
+  Value callLambda(const Function& fn, std::vector<Value>& args);
+  Value resolveFunction(const Value& fn) const;
+  Value lookup(const std::string& upperName) const;
+  int sourceIndex(const std::string& sourceName);
+
+  std::unordered_map<std::string, Value> variables_;
+  std::unordered_map<std::string, SpecialForm> specialForms_;
+  std::vector<std::string> sourceNames_;
+  std::vector<std::string> folders_;  // of the scripts being evaluated
+  std::function<void(const std::string&)> sink_;
+  bool atLineStart_ = true;
+  int errorCount_ = 0;
+  int depth_ = 0;  // of eval, against stack exhaustion
+};
+
+// Dynamic binding of a function's parameters and locals: the old values come
+// back when the scope ends, also when the body fails.
+class BindingScope {
+ public:
+  explicit BindingScope(Interpreter& interp) : interp_(interp) {}
+  BindingScope(const BindingScope&) = delete;
+  BindingScope& operator=(const BindingScope&) = delete;
+  ~BindingScope();
+  void bind(const std::string& name, Value value);
+
+ private:
+  Interpreter& interp_;
+  std::vector<std::pair<std::string, Value>> saved_;
+};
+
+}  // namespace nbemu::lisp

@@ -1,0 +1,274 @@
+#include "emulator/lisp/resbuf_convert.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace nbemu::lisp {
+
+namespace {
+
+// ---- Values to chains ------------------------------------------------------------
+
+// Appends nodes to a chain; on destruction without release() the partial
+// chain is freed, so a failed allocation leaks nothing.
+class ChainBuilder {
+ public:
+  ChainBuilder() = default;
+  ChainBuilder(const ChainBuilder&) = delete;
+  ChainBuilder& operator=(const ChainBuilder&) = delete;
+  ~ChainBuilder() { freeChain(head_); }
+
+  resbuf* add(short type) {
+    auto* node = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+    if (node == nullptr) throw std::bad_alloc();
+    node->restype = type;
+    (head_ == nullptr ? head_ : tail_->rbnext) = node;
+    tail_ = node;
+    return node;
+  }
+
+  resbuf* release() {
+    resbuf* head = head_;
+    head_ = tail_ = nullptr;
+    return head;
+  }
+
+ private:
+  resbuf* head_ = nullptr;
+  resbuf* tail_ = nullptr;
+};
+
+// A list of exactly two or three reals: a point. Integers do not count, so
+// (0 2 0) goes as a list.
+int pointDimension(const Value& v) {
+  int n = 0;
+  for (Value rest = v; rest.isCons(); rest = rest.cdr()) {
+    if (!rest.car().isReal() || ++n > 3) return 0;
+    if (!rest.cdr().isList()) return 0;
+  }
+  return n >= 2 ? n : 0;
+}
+
+void addString(ChainBuilder& out, const std::string& s) {
+  resbuf* node = out.add(RTSTR);
+  node->resval.rstring = static_cast<char*>(std::malloc(s.size() + 1));
+  if (node->resval.rstring == nullptr) throw std::bad_alloc();
+  std::memcpy(node->resval.rstring, s.c_str(), s.size() + 1);
+}
+
+// One item that is not a list to open: atoms and points.
+void addAtom(ChainBuilder& out, const Value& v) {
+  switch (v.kind()) {
+    case Kind::Nil:
+      out.add(RTNIL);
+      return;
+    case Kind::Symbol:
+      if (v.isT())
+        out.add(RTT);
+      else
+        addString(out, v.symbolName());
+      return;
+    case Kind::Int: {
+      const std::int32_t i = v.asInt();
+      if (i >= -32768 && i <= 32767)
+        out.add(RTSHORT)->resval.rint = static_cast<short>(i);
+      else
+        out.add(RTLONG)->resval.rlong = i;
+      return;
+    }
+    case Kind::Real:
+      out.add(RTREAL)->resval.rreal = v.asReal();
+      return;
+    case Kind::String:
+      addString(out, v.asString());
+      return;
+    case Kind::Ename: {
+      resbuf* node = out.add(RTENAME);
+      node->resval.rlname[0] = v.ename()[0];
+      node->resval.rlname[1] = v.ename()[1];
+      return;
+    }
+    case Kind::Function:
+      out.add(RTNIL);
+      return;
+    case Kind::Cons: {
+      // Only points come here (see addValue).
+      const int n = pointDimension(v);
+      resbuf* node = out.add(n == 2 ? RTPOINT : RT3DPOINT);
+      Value rest = v;
+      for (int k = 0; k < n; ++k, rest = rest.cdr()) node->resval.rpoint[k] = rest.car().asReal();
+      return;
+    }
+  }
+}
+
+// Iterative, so that a list nested however deep cannot exhaust the stack.
+void addValue(ChainBuilder& out, const Value& root) {
+  std::vector<Value> open;  // the unread rest of each open list
+  auto add = [&](const Value& v) {
+    if (v.isCons() && pointDimension(v) == 0) {
+      out.add(RTLB);
+      open.push_back(v);
+    } else {
+      addAtom(out, v);
+    }
+  };
+  add(root);
+  while (!open.empty()) {
+    Value rest = open.back();
+    if (rest.isCons()) {
+      open.back() = rest.cdr();
+      add(rest.car());
+    } else if (rest.isNil()) {
+      out.add(RTLE);
+      open.pop_back();
+    } else {  // the tail of a dotted list
+      out.add(RTDOTE);
+      addAtom(out, rest);
+      open.back() = Value();
+    }
+  }
+}
+
+// ---- Chains to values ------------------------------------------------------------
+
+struct OpenList {
+  std::vector<Value> items;
+  bool dotted = false;  // RTDOTE seen: the next item is the tail
+  bool hasTail = false;
+  Value tail;
+
+  void add(Value v) {
+    if (hasTail) return;  // items after a dotted tail mean nothing
+    if (dotted) {
+      tail = std::move(v);
+      hasTail = true;
+    } else {
+      items.push_back(std::move(v));
+    }
+  }
+
+  Value close() {
+    Value list = hasTail ? tail : Value();
+    if (items.empty()) return list;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+      list = cons(std::move(*it), std::move(list));
+    return list;
+  }
+};
+
+Value realList(const double* p, int n) {
+  std::vector<Value> items;
+  for (int k = 0; k < n; ++k) items.push_back(makeReal(p[k]));
+  return makeList(items);
+}
+
+// The value of one node that neither opens nor closes a list; false for
+// nodes that carry none (RTNONE, RTVOID, types the host does not return).
+bool atomValue(const resbuf* node, Value& out) {
+  switch (node->restype) {
+    case RTSHORT:
+      out = makeInt(node->resval.rint);
+      return true;
+    case RTLONG:
+      out = makeInt(node->resval.rlong);
+      return true;
+    case RTREAL:
+    case RTANG:
+    case RTORINT:
+      out = makeReal(node->resval.rreal);
+      return true;
+    case RTPOINT:
+      out = realList(node->resval.rpoint, 2);
+      return true;
+    case RT3DPOINT:
+      out = realList(node->resval.rpoint, 3);
+      return true;
+    case RTSTR:
+      out = makeString(node->resval.rstring ? node->resval.rstring : "");
+      return true;
+    case RTENAME:
+    case RTPICKS:
+      out = makeEname(node->resval.rlname[0], node->resval.rlname[1]);
+      return true;
+    case RTT:
+      out = t();
+      return true;
+    case RTNIL:
+      out = Value();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Reads items from node on until the RTLE that closes the level it starts
+// at, or the end of the chain.
+Value readList(const resbuf* node) {
+  std::vector<OpenList> open(1);
+  for (; node != nullptr; node = node->rbnext) {
+    Value v;
+    switch (node->restype) {
+      case RTLB:
+        open.emplace_back();
+        continue;
+      case RTLE: {
+        if (open.size() == 1) return open.back().close();
+        Value done = open.back().close();
+        open.pop_back();
+        open.back().add(std::move(done));
+        continue;
+      }
+      case RTDOTE:
+        open.back().dotted = true;
+        continue;
+      default:
+        if (atomValue(node, v)) open.back().add(std::move(v));
+    }
+  }
+  while (open.size() > 1) {  // a missing RTLE closes at the end
+    Value done = open.back().close();
+    open.pop_back();
+    open.back().add(std::move(done));
+  }
+  return open.back().close();
+}
+
+}  // namespace
+
+resbuf* argsToChain(const std::vector<Value>& args) {
+  ChainBuilder out;
+  for (const Value& v : args) addValue(out, v);
+  return out.release();
+}
+
+resbuf* valueToChain(const Value& v) {
+  ChainBuilder out;
+  addValue(out, v);
+  return out.release();
+}
+
+Value chainToList(const resbuf* chain) {
+  return readList(chain);
+}
+
+Value nodeToValue(const resbuf* node) {
+  if (node == nullptr || node->restype == RTNONE) return Value();
+  if (node->restype == RTVOID) return makeSymbol("");
+  if (node->restype == RTLB) return readList(node->rbnext);
+  Value v;
+  atomValue(node, v);
+  return v;
+}
+
+void freeChain(resbuf* chain) {
+  while (chain != nullptr) {
+    resbuf* next = chain->rbnext;
+    if (chain->restype == RTSTR) std::free(chain->resval.rstring);
+    std::free(chain);
+    chain = next;
+  }
+}
+
+}  // namespace nbemu::lisp

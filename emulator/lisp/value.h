@@ -1,0 +1,117 @@
+// LISP values of the emulated host: nil, symbols (T among them), 32-bit
+// integers, reals, strings, entity names, cons cells and functions.
+// A Value is a shared pointer to an immutable node, so copies are cheap and
+// lists share their tails; nil is the empty pointer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nbemu::lisp {
+
+class Interpreter;
+class Value;
+struct Function;
+
+// A built-in receives its arguments already evaluated.
+using Builtin = std::function<Value(Interpreter&, std::vector<Value>& args)>;
+
+enum class Kind : std::uint8_t { Nil, Symbol, Int, Real, String, Ename, Cons, Function };
+
+// Where the reader found a list: error messages name the failing form's line.
+struct SourcePos {
+  std::int32_t line = 0;     // 0: not read from a source
+  std::int32_t source = -1;  // index into the interpreter's source names
+};
+
+class Value {
+ public:
+  Value() = default;  // nil
+
+  Kind kind() const;
+
+  // ---- Tests and accessors (a wrong kind gives a neutral value: 0, "", nil)
+  bool isNil() const { return node_ == nullptr; }
+  bool isT() const;
+  bool isSymbol() const;                  // T and the null symbol included, nil not
+  const std::string& symbolName() const;  // upper case
+  bool isInt() const;
+  std::int32_t asInt() const;
+  bool isReal() const;
+  double asReal() const;
+  bool isNumber() const;
+  double asNumber() const;
+  bool isString() const;
+  const std::string& asString() const;
+  bool isEname() const;
+  std::array<std::int32_t, 2> ename() const;
+  bool isCons() const;
+  Value car() const;  // nil for a non-cons
+  Value cdr() const;
+  SourcePos sourcePos() const;  // of a cons the reader made
+  bool isList() const { return isNil() || isCons(); }
+  // The elements of a proper list; nullopt for a dotted list or an atom.
+  std::optional<std::vector<Value>> listElements() const;
+  bool isFunction() const;
+  const Function* function() const;  // null for a non-function
+
+  // Same node (or both nil): the identity `eq` tests for conses and strings.
+  bool sameObject(const Value& other) const { return node_ == other.node_; }
+
+ private:
+  struct Node;
+  explicit Value(std::shared_ptr<Node> node) : node_(std::move(node)) {}
+  const Node* node() const { return node_.get(); }
+
+  std::shared_ptr<Node> node_;
+
+  friend Value t();
+  friend Value makeInt(std::int32_t);
+  friend Value makeReal(double);
+  friend Value makeString(std::string);
+  friend Value makeSymbol(std::string_view);
+  friend Value makeEname(std::int32_t, std::int32_t);
+  friend Value cons(Value, Value, SourcePos);
+  friend Value makeFunction(std::shared_ptr<const Function>);
+};
+
+// ---- Functions ----------------------------------------------------------------
+enum class FunctionKind : std::uint8_t { Subr, USubr, ExRxSubr };
+
+struct Function {
+  FunctionKind kind = FunctionKind::Subr;
+  std::string name;  // upper case; "" for an anonymous lambda
+  Builtin builtin;   // Subr and ExRxSubr
+  // USubr: parameters, locals (after "/"), and the body as a list of forms.
+  std::vector<std::string> params;
+  std::vector<std::string> locals;
+  Value body;
+};
+
+// ---- Makers -------------------------------------------------------------------
+Value nil();
+Value t();
+Value makeInt(std::int32_t v);
+Value makeReal(double v);
+Value makeString(std::string s);
+// Case-insensitive: "nil" gives nil, "t" gives T, "" the null symbol that
+// (princ) returns and that prints as nothing.
+Value makeSymbol(std::string_view name);
+Value makeEname(std::int32_t id0, std::int32_t id1);
+Value cons(Value car, Value cdr, SourcePos pos);
+inline Value cons(Value car, Value cdr) {
+  return cons(std::move(car), std::move(cdr), SourcePos{});
+}
+Value makeList(const std::vector<Value>& items);
+Value makeFunction(std::shared_ptr<const Function> fn);
+
+// ---- Helpers --------------------------------------------------------------------
+std::string upperCase(std::string_view s);  // ASCII only, as symbol names are
+
+}  // namespace nbemu::lisp

@@ -1,0 +1,118 @@
+#include "emulator/modeler/geometry.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+
+namespace nbemu {
+
+void Geometry::setShape(const TopoDS_Shape& shape) {
+  shape_ = shape;
+  mapped_ = false;
+  faces_.Clear();
+  edges_.clear();
+  edgeFaces_.clear();
+  boxed_ = false;
+  faceBoxes_.clear();
+  edgeBoxes_.clear();
+  area_.reset();
+}
+
+bool Geometry::hasSolid() const {
+  return !shape_.IsNull() && TopExp_Explorer(shape_, TopAbs_SOLID).More();
+}
+
+void Geometry::buildMaps() const {
+  if (mapped_) return;
+  mapped_ = true;
+  if (shape_.IsNull()) return;
+  TopExp::MapShapes(shape_, TopAbs_FACE, faces_);
+  TopTools_IndexedMapOfShape allEdges;
+  TopExp::MapShapes(shape_, TopAbs_EDGE, allEdges);
+  TopTools_IndexedDataMapOfShapeListOfShape ancestors;
+  TopExp::MapShapesAndUniqueAncestors(shape_, TopAbs_EDGE, TopAbs_FACE, ancestors);
+  edges_.reserve(static_cast<std::size_t>(allEdges.Extent()));
+  edgeFaces_.reserve(static_cast<std::size_t>(allEdges.Extent()));
+  for (int i = 1; i <= allEdges.Extent(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(allEdges(i));
+    if (BRep_Tool::Degenerated(edge)) continue;
+    std::vector<int> faces;
+    bool seam = false;
+    if (const TopTools_ListOfShape* list = ancestors.Seek(edge)) {
+      for (const TopoDS_Shape& f : *list) {
+        const TopoDS_Face& face = TopoDS::Face(f);
+        if (BRep_Tool::IsClosed(edge, face)) seam = true;
+        faces.push_back(faces_.FindIndex(face));
+      }
+    }
+    if (seam) continue;
+    std::sort(faces.begin(), faces.end());
+    edges_.push_back(edge);
+    edgeFaces_.push_back(std::move(faces));
+  }
+}
+
+void Geometry::buildBoxes() const {
+  if (boxed_) return;
+  boxed_ = true;
+  buildMaps();
+  faceBoxes_.resize(static_cast<std::size_t>(faces_.Extent()));
+  for (int i = 1; i <= faces_.Extent(); ++i)
+    BRepBndLib::Add(faces_(i), faceBoxes_[static_cast<std::size_t>(i - 1)], false);
+  edgeBoxes_.resize(edges_.size());
+  for (std::size_t j = 0; j < edges_.size(); ++j) BRepBndLib::Add(edges_[j], edgeBoxes_[j], false);
+}
+
+int Geometry::faceCount() const {
+  buildMaps();
+  return faces_.Extent();
+}
+
+int Geometry::edgeCount() const {
+  buildMaps();
+  return static_cast<int>(edges_.size());
+}
+
+const TopoDS_Face& Geometry::face(int index) const {
+  buildMaps();
+  return TopoDS::Face(faces_(index));
+}
+
+const TopoDS_Edge& Geometry::edge(int index) const {
+  buildMaps();
+  return edges_[static_cast<std::size_t>(index - 1)];
+}
+
+const std::vector<int>& Geometry::facesOfEdge(int index) const {
+  buildMaps();
+  return edgeFaces_[static_cast<std::size_t>(index - 1)];
+}
+
+const Bnd_Box& Geometry::faceBox(int index) const {
+  buildBoxes();
+  return faceBoxes_[static_cast<std::size_t>(index - 1)];
+}
+
+const Bnd_Box& Geometry::edgeBox(int index) const {
+  buildBoxes();
+  return edgeBoxes_[static_cast<std::size_t>(index - 1)];
+}
+
+double Geometry::area() const {
+  if (!area_) {
+    GProp_GProps props;
+    if (!shape_.IsNull()) BRepGProp::SurfaceProperties(shape_, props);
+    area_ = shape_.IsNull() ? 0.0 : props.Mass();
+  }
+  return *area_;
+}
+
+}  // namespace nbemu

@@ -1,0 +1,73 @@
+// What the rest of the emulator asks of the modeler: solids made from
+// primitives or read from STEP files, and what lies under a point on an
+// entity. Everything comes from the kernel (OpenCASCADE).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/dbblocks.h"
+#include "host/dbbrep.h"
+#include "host/dbcurves.h"
+
+namespace nbemu::modeler {
+
+// ---- Primitives (new entities outside the drawing; null when degenerate) -----
+// A box from two opposite corners (edges along the axes).
+AcDb3dSolid* makeBox(const AcGePoint3d& corner, const AcGePoint3d& opposite);
+// A cylinder standing on the base centre along +Z.
+AcDb3dSolid* makeCylinder(const AcGePoint3d& baseCenter, double radius, double height);
+// A cone standing on the base centre along +Z, its apex at the top.
+AcDb3dSolid* makeCone(const AcGePoint3d& baseCenter, double baseRadius, double height);
+
+// ---- Copies -------------------------------------------------------------------
+// A deep copy of entity, of its class, outside the drawing; null for a class
+// the modeler does not make. AcDbEntity's clone() answers with it.
+AcDbEntity* cloneEntity(const AcDbEntity& entity);
+
+// ---- STEP import ---------------------------------------------------------------
+// A STEP file as parts placed in a tree: a leaf holds one solid; an
+// assembly node holds placed children. Lengths are millimetres.
+struct ImportedNode {
+  std::string name;                      // the product's name (may be empty)
+  std::vector<AcDb3dSolid*> solids;      // new entities outside the drawing
+  struct Child {
+    AcGeMatrix3d placement;              // child coordinates to this node's
+    std::shared_ptr<ImportedNode> node;  // shared when a part is instanced twice
+  };
+  std::vector<Child> children;
+};
+
+struct ImportResult {
+  std::shared_ptr<ImportedNode> root;  // null on failure
+  std::string error;                   // why, in the host's words
+};
+
+ImportResult importStep(const std::string& path);
+
+// ---- Under a point ---------------------------------------------------------------
+// What a pick at point (in the entity's own coordinates) meets on entity:
+// the nearest edge within aperture wins, else a face the point lies on within
+// aperture. marker is the GS marker of that subentity (edges and faces of a
+// solid; for a curve entity, 1). wireframe: a point on the inside of a
+// curved face meets an isoline, whose marker is below 1.
+struct PickHit {
+  int marker = 0;
+  bool onEdge = false;
+  double distance = 0;  // from the point to the subentity
+};
+std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d& point,
+                                    double aperture, bool wireframe);
+
+// The end point of an edge of entity nearest point within aperture (own
+// coordinates), for the end-point object snap.
+std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGePoint3d& point,
+                                           double aperture);
+
+// True when the entity passes the kernel's validity check (tests use it
+// after every change of a solid).
+bool isValidShape(const AcDbEntity& entity);
+
+}  // namespace nbemu::modeler

@@ -1,0 +1,56 @@
+#include "emulator/nbhost/repl.h"
+
+#include <string>
+
+#include "emulator/core/session.h"
+#include "emulator/lisp/printer.h"
+
+namespace nbemu {
+
+bool isCompleteInput(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == ';') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    }
+  }
+  return !inString && depth <= 0;
+}
+
+void runInteractive(Session& session, std::istream& in) {
+  Transcript& out = session.transcript();
+  std::string pending;
+  for (;;) {
+    out.ensureNewline();
+    out.write(pending.empty() ? "Command: " : "(_> ");
+    std::string line;
+    if (!std::getline(in, line)) break;
+    out.record(line + "\n");
+    pending += line + "\n";
+    if (!isCompleteInput(pending)) continue;
+    std::string text = pending;
+    pending.clear();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    auto result = session.lisp().evalText(text, "command line");
+    if (!result.ok) continue;
+    std::string shown = lisp::prin1(result.value);
+    if (!shown.empty()) {
+      out.ensureNewline();
+      out.write(shown + "\n");
+    }
+  }
+  out.ensureNewline();
+}
+
+}  // namespace nbemu

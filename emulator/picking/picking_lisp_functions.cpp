@@ -1,0 +1,220 @@
+// (entsel [prompt])            -> (ename (x y z)) or nil
+// (nentselp [prompt] [point])  -> (ename (x y z) matrix (refs ...)) or nil
+// (entget ename)               -> ((-1 . ename) (0 . "3DSOLID") ...) or nil
+// (entlast)                    -> ename or nil
+// (getpoint [base] [prompt])   -> (x y z) or nil
+// (osnap point mode)           -> (x y z) or nil
+// (host-setting "aperture" [number]), (host-setting "wireframe" [flag])
+//
+// They answer through the same host functions a module calls, so LISP and
+// modules see one behaviour. Points are in the current UCS.
+#include "emulator/picking/picking_lisp_functions.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emulator/core/session.h"
+#include "emulator/db/display.h"
+#include "emulator/lisp/builtin_args.h"
+#include "emulator/lisp/printer.h"
+#include "emulator/picking/entity_definition.h"
+#include "host/ads.h"
+
+namespace nbemu {
+
+namespace {
+
+using lisp::Value;
+using Args = std::vector<Value>;
+
+Value pointValue(const ads_point p) {
+  return lisp::makeList({lisp::makeReal(p[0]), lisp::makeReal(p[1]), lisp::makeReal(p[2])});
+}
+
+Value nameValue(const ads_name n) {
+  return lisp::makeEname(n[0], n[1]);
+}
+
+// A list of two or three numbers (z 0 for two); nullopt for anything else.
+std::optional<AcGePoint3d> asPoint(const Value& v) {
+  auto items = v.listElements();
+  if (!items || items->size() < 2 || items->size() > 3) return std::nullopt;
+  double xyz[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < items->size(); ++i) {
+    if (!(*items)[i].isNumber()) return std::nullopt;
+    xyz[i] = (*items)[i].asNumber();
+  }
+  return AcGePoint3d(xyz[0], xyz[1], xyz[2]);
+}
+
+AcGePoint3d pointArg(const Value& v) {
+  std::optional<AcGePoint3d> p = asPoint(v);
+  if (!p) lisp::badArgType("pointp", v);
+  return *p;
+}
+
+// An optional prompt: nil or a string.
+std::string promptArg(const Value& v) {
+  if (v.isNil()) return "";
+  return lisp::stringArg(v);
+}
+
+void toAds(const AcGePoint3d& p, ads_point out) {
+  out[0] = p.x;
+  out[1] = p.y;
+  out[2] = p.z;
+}
+
+Value matrixValue(const ads_matrix m) {
+  std::vector<Value> rows;
+  for (int r = 0; r < 4; ++r) {
+    rows.push_back(lisp::makeList({lisp::makeReal(m[r][0]), lisp::makeReal(m[r][1]),
+                                   lisp::makeReal(m[r][2]), lisp::makeReal(m[r][3])}));
+  }
+  return lisp::makeList(rows);
+}
+
+Value entsel(Args& args) {
+  lisp::checkArgCount(args, 0, 1);
+  const std::string prompt = args.empty() ? "" : promptArg(args[0]);
+  ads_name name;
+  ads_point point;
+  if (ads_entsel(prompt.c_str(), name, point) != RTNORM) return lisp::nil();
+  return lisp::makeList({nameValue(name), pointValue(point)});
+}
+
+// Arguments in either order as the host takes them: a string is the
+// prompt, a point list picks there without asking.
+Value nentselp(Args& args) {
+  lisp::checkArgCount(args, 0, 2);
+  std::string prompt;
+  std::optional<AcGePoint3d> at;
+  for (const Value& a : args) {
+    if (a.isString())
+      prompt = a.asString();
+    else if (!a.isNil())
+      at = pointArg(a);
+  }
+  ads_name name;
+  ads_point point = {0, 0, 0};
+  if (at) toAds(*at, point);
+  ads_matrix matrix;
+  resbuf* refs = nullptr;
+  if (ads_nentselp(prompt.c_str(), name, point, at ? 1 : 0, matrix, &refs) != RTNORM)
+    return lisp::nil();
+  std::vector<Value> containers;
+  for (const resbuf* rb = refs; rb; rb = rb->rbnext)
+    containers.push_back(nameValue(rb->resval.rlname));
+  ads_relrb(refs);
+  return lisp::makeList(
+      {nameValue(name), pointValue(point), matrixValue(matrix), lisp::makeList(containers)});
+}
+
+Value entget(Session& session, Args& args) {
+  lisp::checkArgCount(args, 1, 1);
+  if (!args[0].isEname()) lisp::badArgType("lentityp", args[0]);
+  const Database& database = session.database();
+  const std::array<std::int32_t, 2> e = args[0].ename();
+  const ads_name name = {e[0], e[1]};
+  auto groups = entityDefinition(database, database.idOf(name));
+  if (!groups) return lisp::nil();
+  std::vector<Value> pairs;
+  for (const DefinitionGroup& g : *groups) {
+    Value value;
+    switch (g.kind) {
+      case DefinitionGroup::Kind::kName: {
+        ads_name n;
+        database.nameOf(g.id, n);
+        value = nameValue(n);
+        break;
+      }
+      case DefinitionGroup::Kind::kText:
+        value = lisp::makeString(g.text);
+        break;
+      case DefinitionGroup::Kind::kPoint:
+        // (10 x y z): the point's list is the pair's tail.
+        value = lisp::makeList(
+            {lisp::makeReal(g.point.x), lisp::makeReal(g.point.y), lisp::makeReal(g.point.z)});
+        break;
+    }
+    pairs.push_back(lisp::cons(lisp::makeInt(g.code), value));
+  }
+  return lisp::makeList(pairs);
+}
+
+Value entlast(Args& args) {
+  lisp::checkArgCount(args, 0, 0);
+  ads_name name;
+  if (ads_entlast(name) != RTNORM) return lisp::nil();
+  return nameValue(name);
+}
+
+// (getpoint [base] [prompt]): either may be left out, told apart by type.
+Value getpoint(Args& args) {
+  lisp::checkArgCount(args, 0, 2);
+  std::string prompt;
+  std::optional<AcGePoint3d> base;
+  for (const Value& a : args) {
+    if (a.isString())
+      prompt = a.asString();
+    else if (!a.isNil())
+      base = pointArg(a);
+  }
+  ads_point basePoint = {0, 0, 0};
+  if (base) toAds(*base, basePoint);
+  ads_point result;
+  if (ads_getpoint(base ? basePoint : nullptr, prompt.c_str(), result) != RTNORM)
+    return lisp::nil();
+  return pointValue(result);
+}
+
+Value osnap(Args& args) {
+  lisp::checkArgCount(args, 2, 2);
+  ads_point given;
+  toAds(pointArg(args[0]), given);
+  const std::string& mode = lisp::stringArg(args[1]);
+  ads_point result;
+  if (ads_osnap(given, mode.c_str(), result) != RTNORM) return lisp::nil();
+  return pointValue(result);
+}
+
+// (host-setting NAME [VALUE]): sets the pick setting NAME when VALUE is
+// given; answers its value.
+Value hostSetting(Session& session, Args& args) {
+  lisp::checkArgCount(args, 1, 2);
+  const std::string name = lisp::upperCase(lisp::stringArg(args[0]));
+  Display& display = session.display();
+  if (name == "APERTURE") {
+    if (args.size() == 2) {
+      const double aperture = lisp::numberArg(args[1]);
+      if (!(aperture > 0)) lisp::badArgValue("host-setting: the aperture must be positive");
+      display.setAperture(aperture);
+    }
+    return lisp::makeReal(display.aperture());
+  }
+  if (name == "WIREFRAME") {
+    if (args.size() == 2) display.setWireframe(!args[1].isNil());
+    return display.wireframe() ? lisp::t() : lisp::nil();
+  }
+  lisp::badArgValue("host-setting: no setting " + lisp::prin1(args[0]));
+}
+
+}  // namespace
+
+void definePickingLispFunctions(Session& session) {
+  lisp::Interpreter& in = session.lisp();
+  in.defineFunction("entsel", [](lisp::Interpreter&, Args& args) { return entsel(args); });
+  in.defineFunction("nentselp", [](lisp::Interpreter&, Args& args) { return nentselp(args); });
+  in.defineFunction("entget",
+                    [&session](lisp::Interpreter&, Args& args) { return entget(session, args); });
+  in.defineFunction("entlast", [](lisp::Interpreter&, Args& args) { return entlast(args); });
+  in.defineFunction("getpoint", [](lisp::Interpreter&, Args& args) { return getpoint(args); });
+  in.defineFunction("osnap", [](lisp::Interpreter&, Args& args) { return osnap(args); });
+  in.defineFunction("host-setting", [&session](lisp::Interpreter&, Args& args) {
+    return hostSetting(session, args);
+  });
+}
+
+}  // namespace nbemu

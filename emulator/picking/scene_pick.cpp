@@ -1,0 +1,54 @@
+#include "emulator/picking/scene_pick.h"
+
+#include "emulator/core/session.h"
+#include "emulator/modeler/modeler.h"
+#include "emulator/picking/scene_walk.h"
+
+namespace nbemu {
+
+namespace {
+
+// An edge hit beats any face hit; then the smaller distance. Equal ones
+// keep the earlier (drawing order).
+bool betterThan(const ScenePick& candidate, const ScenePick& best) {
+  if (candidate.onEdge != best.onEdge) return candidate.onEdge;
+  return candidate.distance < best.distance;
+}
+
+}  // namespace
+
+std::optional<ScenePick> pickScene(const Database& database, const AcGePoint3d& worldPoint,
+                                   double aperture, bool wireframe) {
+  std::optional<ScenePick> best;
+  forEachSceneLeaf(database, [&](const SceneLeaf& leaf) {
+    AcGeMatrix3d toLocal;
+    if (!leaf.toWorld.inverse(toLocal, 1e-12)) return;  // a flattened reference
+    const double scale = leaf.toWorld.scale();
+    if (!(scale > 0)) return;
+    std::optional<modeler::PickHit> hit;
+    try {
+      hit = modeler::pickOnEntity(*leaf.entity, toLocal * worldPoint, aperture / scale, wireframe);
+    } catch (...) {
+      return;  // the kernel gave up on this entity: it is not under the point
+    }
+    if (!hit) return;
+    ScenePick pick;
+    pick.innermost = leaf.id;
+    pick.containers = leaf.containers;
+    pick.topLevel = leaf.containers.empty() ? leaf.id : leaf.containers.back();
+    pick.toWorld = leaf.toWorld;
+    pick.marker = hit->marker;
+    pick.onEdge = hit->onEdge;
+    pick.distance = hit->distance * scale;
+    pick.worldPoint = worldPoint;
+    if (!best || betterThan(pick, *best)) best = std::move(pick);
+  });
+  return best;
+}
+
+std::optional<ScenePick> pickScene(Session& session, const AcGePoint3d& worldPoint) {
+  return pickScene(session.database(), worldPoint, session.display().aperture(),
+                   session.display().wireframe());
+}
+
+}  // namespace nbemu

@@ -1,0 +1,41 @@
+#include "frame/arguments.h"
+
+namespace nb {
+
+bool isNumberNode(const resbuf* node) {
+  return node && (node->restype == RTSHORT || node->restype == RTLONG ||
+                  node->restype == RTREAL || node->restype == RTANG);
+}
+
+double argToReal(const resbuf* node) {
+  if (!node) return 0.0;
+  switch (node->restype) {
+    case RTSHORT:
+      return node->resval.rint;
+    case RTLONG:
+      return node->resval.rlong;
+    case RTREAL:
+    case RTANG:
+    case RTORINT:
+      return node->resval.rreal;
+    default:
+      return 0.0;
+  }
+}
+
+EntityArgumentResult readEntityArgument(const resbuf* args) {
+  EntityArgumentResult r;
+  if (!args || args->restype == RTNIL) {
+    r.kind = EntityArgument::kPick;
+    return r;
+  }
+  const resbuf* node = args;
+  if (node->restype == RTLB && node->rbnext) node = node->rbnext;
+  if (node->restype != RTENAME) return r;
+  r.kind = EntityArgument::kEntity;
+  r.nameNode = node;
+  acdbGetObjectId(r.id, node->resval.rlname);
+  return r;
+}
+
+}  // namespace nb

@@ -1,0 +1,3 @@
+#include "host/ge/gegbl.h"
+
+AcGeTol AcGeContext::gTol;

@@ -1,0 +1,154 @@
+// The drawing database: adding, opening and closing, erasing, blocks, and
+// the checks the host makes after every call.
+#include <gtest/gtest.h>
+
+#include "host/dbblocks.h"
+#include "host/dbcurves.h"
+#include "tests/support/host_session.h"
+
+namespace {
+
+class DatabaseTest : public testing::Test {
+ protected:
+  nbemu::Session session;
+  nbemu::Database& db = session.database();
+
+  AcDbObjectId addLine(AcDbBlockTableRecord* block = nullptr) {
+    AcDbObjectId id;
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    EXPECT_EQ(db.addEntity(block ? *block : *db.modelSpace(), line, id), Acad::eOk);
+    EXPECT_EQ(line->close(), Acad::eOk) << "an appended entity is open for write";
+    return id;
+  }
+};
+
+TEST_F(DatabaseTest, OpensOverlapForReadAndExcludeForWrite) {
+  AcDbObjectId id = addLine();
+  AcDbEntity* a = nullptr;
+  AcDbEntity* b = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(a, id, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(acdbOpenAcDbEntity(b, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(a, b);
+  AcDbEntity* w = nullptr;
+  EXPECT_EQ(acdbOpenAcDbEntity(w, id, AcDb::kForWrite), Acad::eWasOpenedForRead);
+  EXPECT_EQ(w, nullptr);
+  EXPECT_EQ(a->close(), Acad::eOk);
+  EXPECT_EQ(b->close(), Acad::eOk);
+  EXPECT_EQ(a->close(), Acad::eWasNotOpenForRead) << "a close too many";
+
+  ASSERT_EQ(acdbOpenAcDbEntity(w, id, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(acdbOpenAcDbEntity(a, id, AcDb::kForRead), Acad::eWasOpenedForWrite);
+  EXPECT_EQ(acdbOpenAcDbEntity(a, id, AcDb::kForWrite), Acad::eWasOpenedForWrite);
+  EXPECT_EQ(w->erase(true), Acad::eOk);
+  EXPECT_EQ(w->close(), Acad::eOk);
+  EXPECT_EQ(acdbOpenAcDbEntity(a, id, AcDb::kForRead), Acad::eWasErased);
+  EXPECT_EQ(acdbOpenAcDbEntity(a, id, AcDb::kForRead, /*openErased=*/true), Acad::eOk);
+  a->close();
+
+  EXPECT_EQ(acdbOpenAcDbEntity(a, AcDbObjectId::kNull, AcDb::kForRead), Acad::eNullObjectId);
+  EXPECT_EQ(acdbOpenAcDbEntity(a, AcDbObjectId(999999), AcDb::kForRead), Acad::eUnknownHandle);
+}
+
+TEST_F(DatabaseTest, ChangesNeedAWriteOpen) {
+  AcDbObjectId id = addLine();
+  AcDbEntity* e = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(e, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(e->erase(true), Acad::eNotOpenForWrite);
+  EXPECT_EQ(e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0))),
+            Acad::eNotOpenForWrite);
+  e->close();
+  EXPECT_FALSE(db.peek(id)->isErased());
+}
+
+TEST_F(DatabaseTest, ModelSpaceThroughTheBlockTable) {
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(acdbCurDwg()->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(table->getAt("*MODEL_SPACE", ms, AcDb::kForWrite), Acad::eOk);
+  AcDbBlockTableRecord* none = nullptr;
+  EXPECT_EQ(table->getAt("NO SUCH BLOCK", none, AcDb::kForWrite), Acad::eKeyNotFound);
+  table->close();
+
+  AcDbObjectId id = AcDbObjectId::kNull;
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 5, 0));
+  ASSERT_EQ(ms->appendAcDbEntity(id, line), Acad::eOk);
+  EXPECT_FALSE(id.isNull());
+  EXPECT_EQ(ms->appendAcDbEntity(id, line), Acad::eAlreadyInDb);
+  line->close();
+  ms->close();
+  EXPECT_EQ(db.lastEntity(), id);
+  EXPECT_EQ(db.entitiesOf(*db.modelSpace()).size(), 1u);
+  EXPECT_TRUE(db.openObjects().empty());
+}
+
+TEST_F(DatabaseTest, BlocksHoldTheirOwnEntities) {
+  AcDbBlockTableRecord* block = db.createBlock("Plate");
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(db.createBlock("PLATE"), nullptr) << "names are case-insensitive";
+  EXPECT_EQ(db.block("plate"), block);
+  AcDbObjectId inBlock = addLine(block);
+  AcDbObjectId inModel = addLine();
+  EXPECT_EQ(db.ownerOf(inBlock), block->objectId());
+  db.moveToBlock({inModel}, *block);
+  EXPECT_TRUE(db.entitiesOf(*db.modelSpace()).empty());
+  EXPECT_EQ(db.entitiesOf(*block).size(), 2u);
+  EXPECT_TRUE(db.lastEntity().isNull());
+}
+
+TEST_F(DatabaseTest, ChecksAfterACallReportWhatWasLeft) {
+  AcDbObjectId id = addLine();
+  // Left open.
+  session.applications().callDirect([&] {
+    AcDbEntity* e = nullptr;
+    acdbOpenAcDbEntity(e, id, AcDb::kForRead);
+  });
+  EXPECT_NE(session.transcript().text().find("left open: AcDbLine"), std::string::npos)
+      << session.transcript().text();
+  db.peek(id)->close();
+
+  // Made outside the drawing and dropped.
+  AcDbLine* leaked = nullptr;
+  session.applications().callDirect(
+      [&] { leaked = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 1)); });
+  EXPECT_NE(session.transcript().text().find("not deleted: AcDbLine x1"), std::string::npos);
+  delete leaked;
+  EXPECT_EQ(session.failures(), 2);
+
+  // Deleted or added: nothing to say.
+  session.transcript().clear();
+  session.applications().callDirect([&] {
+    delete new AcDbLine();
+    addLine();
+  });
+  EXPECT_EQ(session.transcript().text(), "");
+  EXPECT_EQ(session.failures(), 2);
+}
+
+TEST_F(DatabaseTest, RefusedOpensAndClosesByFaultInjection) {
+  AcDbObjectId id = addLine();
+  AcDbEntity* e = nullptr;
+  session.faults().fail("open", 1);
+  EXPECT_NE(acdbOpenAcDbEntity(e, id, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(acdbOpenAcDbEntity(e, id, AcDb::kForRead), Acad::eOk);
+  session.faults().fail("close", 1);
+  EXPECT_NE(e->close(), Acad::eOk);
+  EXPECT_TRUE(db.openObjects().empty()) << "a refused close still ends the open";
+}
+
+TEST_F(DatabaseTest, HighlightsOutliveTheCallAndFlushesAreRecorded) {
+  AcDbObjectId id = addLine();
+  AcDbEntity* e = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(e, id, AcDb::kForRead), Acad::eOk);
+  e->highlight();
+  acTransactionManagerPtr()->flushGraphics();
+  e->close();
+  EXPECT_TRUE(session.display().isHighlighted(id, kNullSubent));
+  ASSERT_EQ(session.display().flushedStates().size(), 1u);
+  EXPECT_EQ(session.display().flushedStates()[0].size(), 1u);
+  ASSERT_EQ(acdbOpenAcDbEntity(e, id, AcDb::kForRead), Acad::eOk);
+  e->unhighlight();
+  e->close();
+  EXPECT_TRUE(session.display().highlights().empty());
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "tests/emulator/modeler/modeler_fixtures.h"
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+
+#include "emulator/modeler/geometry.h"
+
+namespace nbtest {
+
+EntityPtr subent(const AcDbEntity& entity, AcDb::SubentType type, int index) {
+  return EntityPtr(entity.subentPtr(AcDbFullSubentPath(type, index)));
+}
+
+std::vector<EntityPtr> subents(const AcDbEntity& entity, AcDb::SubentType type) {
+  std::vector<EntityPtr> all;
+  for (int i = 1;; ++i) {
+    EntityPtr sub = subent(entity, type, i);
+    if (!sub) break;
+    all.push_back(std::move(sub));
+  }
+  return all;
+}
+
+double volumeOf(const AcDbEntity& entity) {
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(entity.geometry()->shape(), props);
+  return props.Mass();
+}
+
+AcDbExtents extentsOf(const AcDbEntity& entity) {
+  AcDbExtents extents;
+  EXPECT_EQ(entity.getGeomExtents(extents), Acad::eOk);
+  return extents;
+}
+
+MarkerPaths pathsAt(const AcDbEntity& entity, AcDb::SubentType type, int marker,
+                    int numInserts, AcDbObjectId* stack) {
+  MarkerPaths result;
+  int count = -1;
+  AcDbFullSubentPath* paths = nullptr;
+  result.status = entity.getSubentPathsAtGsMarker(type, marker, AcGePoint3d::kOrigin,
+                                                  AcGeMatrix3d(), count, paths, numInserts, stack);
+  result.arrayGiven = paths != nullptr;
+  for (int i = 0; i < count; ++i) result.paths.push_back(paths[i]);
+  delete[] paths;
+  return result;
+}
+
+}  // namespace nbtest
