@@ -1,6 +1,7 @@
 // Printing and asking on the command line: ads_printf, ads_alert,
 // ads_getstring, ads_getreal and ads_getint.
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,21 @@ bool parseReal(const std::string& text, double& value) {
   value = std::strtod(text.c_str(), &end);
   while (end && *end == ' ') ++end;
   return errno == 0 && end && *end == '\0';
+}
+
+// Asks until the answer is a number that accept takes, Enter or Esc. What is
+// refused is said with refusal and asked again, as the host does.
+template <typename Accept>
+int askNumber(const char* prompt, const char* refusal, Accept accept) {
+  Session& session = Session::current();
+  for (;;) {
+    Answer a = session.input().ask(promptText(prompt));
+    if (a.escape) return RTCAN;
+    if (a.text.empty()) return RTNONE;
+    double value = 0;
+    if (parseReal(a.text, value) && accept(value)) return RTNORM;
+    session.transcript().write(refusal);
+  }
 }
 
 }  // namespace
@@ -70,32 +86,16 @@ int ads_getstring(int cronly, const char* prompt, char* result) {
 }
 
 int ads_getreal(const char* prompt, ads_real* result) {
-  Session& session = Session::current();
-  for (;;) {
-    Answer a = session.input().ask(promptText(prompt));
-    if (a.escape) return RTCAN;
-    if (a.text.empty()) return RTNONE;
-    double value = 0;
-    if (parseReal(a.text, value)) {
-      if (result) *result = value;
-      return RTNORM;
-    }
-    session.transcript().write("\nRequires numeric value.");
-  }
+  return askNumber(prompt, "\nRequires numeric value.", [&](double value) {
+    if (result) *result = value;
+    return true;
+  });
 }
 
 int ads_getint(const char* prompt, int* result) {
-  Session& session = Session::current();
-  for (;;) {
-    Answer a = session.input().ask(promptText(prompt));
-    if (a.escape) return RTCAN;
-    if (a.text.empty()) return RTNONE;
-    double value = 0;
-    if (parseReal(a.text, value) && value == static_cast<double>(static_cast<int>(value)) &&
-        value >= -32768 && value <= 32767) {
-      if (result) *result = static_cast<int>(value);
-      return RTNORM;
-    }
-    session.transcript().write("\nRequires an integer value.");
-  }
+  return askNumber(prompt, "\nRequires an integer value.", [&](double value) {
+    if (value != std::trunc(value) || value < -32768 || value > 32767) return false;
+    if (result) *result = static_cast<int>(value);
+    return true;
+  });
 }

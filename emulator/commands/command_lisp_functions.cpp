@@ -7,22 +7,14 @@
 #include "emulator/lisp/lisp_error.h"
 #include "emulator/lisp/printer.h"
 
+#include "emulator/picking/point_text.h"
+
 namespace nbemu {
 
 namespace {
 
 using commands::Token;
 
-std::optional<AcGePoint3d> pointOfList(const lisp::Value& v) {
-  auto items = v.listElements();
-  if (!items || items->size() < 2 || items->size() > 3) return std::nullopt;
-  double xyz[3] = {0, 0, 0};
-  for (std::size_t i = 0; i < items->size(); ++i) {
-    if (!(*items)[i].isNumber()) return std::nullopt;
-    xyz[i] = (*items)[i].asNumber();
-  }
-  return AcGePoint3d(xyz[0], xyz[1], xyz[2]);
-}
 
 // Every argument is checked before any command runs.
 std::deque<Token> tokensOf(const std::vector<lisp::Value>& args) {
@@ -36,7 +28,7 @@ std::deque<Token> tokensOf(const std::vector<lisp::Value>& args) {
     } else if (v.isEname()) {
       auto name = v.ename();
       tokens.push_back(Token::ofEntity(name[0], name[1]));
-    } else if (auto p = pointOfList(v)) {
+    } else if (auto p = pointOfLispList(v)) {
       tokens.push_back(Token::ofPoint(*p));
     } else {
       throw lisp::LispError("bad argument type: command: " + lisp::prin1(v));

@@ -150,7 +150,15 @@ ImportResult importStep(const std::string& path) {
   try {
     doc = new TDocStd_Document("MDTV-XCAF");
     STEPCAFControl_Reader reader;
+    // Only shapes, names and placements are used. Layers would also leave
+    // the document with graph nodes that hold each other.
     reader.SetNameMode(true);
+    reader.SetColorMode(false);
+    reader.SetLayerMode(false);
+    reader.SetPropsMode(false);
+    reader.SetGDTMode(false);
+    reader.SetMatMode(false);
+    reader.SetViewMode(false);
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
       result = failure(path, "not a STEP file.");
     } else if (!reader.Transfer(doc)) {
@@ -180,6 +188,9 @@ ImportResult importStep(const std::string& path) {
     builder.discard();
     result = failure(path, std::string("the kernel failed (") + e.GetMessageString() + ").");
   }
+  // Without an application to close it, the document's attributes are
+  // dropped by hand so that none keeps another alive.
+  if (!doc.IsNull()) doc->Main().Root().ForgetAllAttributes(true);
   return result;
 }
 

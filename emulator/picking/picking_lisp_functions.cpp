@@ -22,6 +22,8 @@
 #include "emulator/picking/entity_definition.h"
 #include "host/ads.h"
 
+#include "emulator/picking/point_text.h"
+
 namespace nbemu {
 
 namespace {
@@ -37,20 +39,9 @@ Value nameValue(const ads_name n) {
   return lisp::makeEname(n[0], n[1]);
 }
 
-// A list of two or three numbers (z 0 for two); nullopt for anything else.
-std::optional<AcGePoint3d> asPoint(const Value& v) {
-  auto items = v.listElements();
-  if (!items || items->size() < 2 || items->size() > 3) return std::nullopt;
-  double xyz[3] = {0, 0, 0};
-  for (std::size_t i = 0; i < items->size(); ++i) {
-    if (!(*items)[i].isNumber()) return std::nullopt;
-    xyz[i] = (*items)[i].asNumber();
-  }
-  return AcGePoint3d(xyz[0], xyz[1], xyz[2]);
-}
 
 AcGePoint3d pointArg(const Value& v) {
-  std::optional<AcGePoint3d> p = asPoint(v);
+  std::optional<AcGePoint3d> p = pointOfLispList(v);
   if (!p) lisp::badArgType("pointp", v);
   return *p;
 }

@@ -89,4 +89,15 @@ std::string formatPointText(const AcGePoint3d& point) {
   return formatNumber(point.x) + "," + formatNumber(point.y) + "," + formatNumber(point.z);
 }
 
+std::optional<AcGePoint3d> pointOfLispList(const lisp::Value& value) {
+  auto items = value.listElements();
+  if (!items || items->size() < 2 || items->size() > 3) return std::nullopt;
+  double xyz[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < items->size(); ++i) {
+    if (!(*items)[i].isNumber()) return std::nullopt;
+    xyz[i] = (*items)[i].asNumber();
+  }
+  return AcGePoint3d(xyz[0], xyz[1], xyz[2]);
+}
+
 }  // namespace nbemu

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "emulator/lisp/value.h"
 #include "host/ge/acge.h"
 
 namespace nbemu {
@@ -16,5 +17,9 @@ std::optional<AcGePoint3d> parsePointText(const std::string& text);
 // A point as a user would type it back: "1.5,0,-2" (shortest form that
 // reads back to the same numbers).
 std::string formatPointText(const AcGePoint3d& point);
+
+// A LISP list of two or three numbers of any type as a point (z 0 for two);
+// nothing for any other value.
+std::optional<AcGePoint3d> pointOfLispList(const lisp::Value& value);
 
 }  // namespace nbemu

@@ -1,5 +1,6 @@
 // readPrompt: prompts by number from the install folder's prompt file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,8 @@ namespace fs = std::filesystem;
 class PromptFileTest : public testing::Test {
  protected:
   nbemu::Session session;
-  fs::path folder = fs::path(testing::TempDir()) / "nb_install";
+  // One folder per process: both builds' tests run at once.
+  fs::path folder = fs::path(testing::TempDir()) / ("nb_install_" + std::to_string(::getpid()));
 
   void SetUp() override {
     fs::create_directories(folder);

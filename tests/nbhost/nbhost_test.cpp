@@ -1,32 +1,18 @@
 // nbhost run as a user runs it: options, -e values, scripts, exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/run_nbhost.h"
+
 namespace {
 
-struct HostRun {
-  std::string out;
-  int status;
-};
+using nbtest::HostRun;
 
-HostRun nbhost(const std::string& args) {
-  std::string cmd = std::string(NB_NBHOST) + " " + args + " </dev/null 2>&1";
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  HostRun run{"", -1};
-  if (!pipe) return run;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-  int rc = ::pclose(pipe);
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return run;
-}
+HostRun nbhost(const std::string& args) { return nbtest::runNbhost(args); }
 
 std::vector<std::string> nonEmptyLines(const std::string& text) {
   std::vector<std::string> lines;

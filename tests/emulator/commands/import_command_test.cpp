@@ -1,20 +1,17 @@
 // IMPORT of the shared STEP models, and nbhost --drawing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "emulator/modeler/modeler.h"
 #include "tests/emulator/commands/commands_drawing.h"
+#include "tests/support/run_nbhost.h"
 
 namespace {
 
 using cmdtest::Drawing;
 
-std::string model(const char* file) {
-  return std::string(NB_SOURCE_DIR) + "/../shared/models/" + file;
-}
+std::string model(const char* file) { return nbtest::modelPath(file); }
 
 TEST(ImportCommand, OnePartGivesOneSolid) {
   Drawing d;
@@ -40,23 +37,9 @@ TEST(ImportCommand, FilesThatCannotBeReadChangeNothing) {
   }
 }
 
-struct HostRun {
-  std::string out;
-  int status = -1;
-};
+using nbtest::HostRun;
 
-HostRun nbhost(const std::string& args) {
-  std::string cmd = std::string(NB_NBHOST) + " " + args + " </dev/null 2>&1";
-  HostRun run;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return run;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-  int rc = ::pclose(pipe);
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return run;
-}
+HostRun nbhost(const std::string& args) { return nbtest::runNbhost(args); }
 
 TEST(NbhostDrawing, TheDrawingIsThereBeforeTheExpressions) {
   HostRun run = nbhost("--drawing " + model("small-cover-1mm.step") +
