@@ -110,6 +110,8 @@ class NB_HOST_API AcDbEntity : public AcDbObject {
   virtual Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const;
   // Minimum and maximum corners in the entity's own coordinates.
   virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
+  // A copy of the same class, with its shape, outside the drawing.
+  AcRxObject* clone() const override;
 
   Acad::ErrorStatus setVisibility(AcDb::Visibility visibility, bool doSubents = true);
   AcDb::Visibility visibility() const { return visibility_; }

@@ -16,6 +16,7 @@ Session::Session()
   previous_ = g_current;
   g_current = this;
   lisp_.setOutput([this](const std::string& text) { transcript_.write(text); });
+  lisp_.setLineStartQuery([this] { return transcript_.atLineStart(); });
   defineHostLispFunctions(*this);
 
   // What every call must leave behind: nothing open, nothing made outside

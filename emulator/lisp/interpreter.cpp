@@ -271,6 +271,10 @@ void Interpreter::setOutput(std::function<void(const std::string&)> sink) {
   sink_ = sink ? std::move(sink) : writeStdout;
 }
 
+void Interpreter::setLineStartQuery(std::function<bool()> atLineStart) {
+  lineStartQuery_ = std::move(atLineStart);
+}
+
 void Interpreter::write(const std::string& text) {
   if (text.empty()) return;
   sink_(text);
@@ -283,7 +287,8 @@ void Interpreter::reportError(const LispError& error) {
       static_cast<std::size_t>(error.source) < sourceNames_.size())
     message += " (" + sourceNames_[static_cast<std::size_t>(error.source)] + " line " +
                std::to_string(error.line) + ")";
-  if (!atLineStart_) write("\n");
+  bool atStart = lineStartQuery_ ? lineStartQuery_() : atLineStart_;
+  if (!atStart) write("\n");
   write(message + "\n");
   ++errorCount_;
 }

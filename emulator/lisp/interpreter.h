@@ -55,6 +55,10 @@ class Interpreter {
   int errorCount() const { return errorCount_; }
   void resetErrors() { errorCount_ = 0; }
   void setOutput(std::function<void(const std::string&)> sink);
+  // Where the output stands when others write to the same place (the host's
+  // command line): true at the start of a line. Without it, only what this
+  // interpreter wrote counts.
+  void setLineStartQuery(std::function<bool()> atLineStart);
   void write(const std::string& text);  // to the sink, tracking line starts
   // "; error: <reason> (<source> line <N>)" on a line of its own; counted.
   void reportError(const LispError& error);
@@ -72,6 +76,7 @@ class Interpreter {
   std::vector<std::string> folders_;  // of the scripts being evaluated
   std::function<void(const std::string&)> sink_;
   bool atLineStart_ = true;
+  std::function<bool()> lineStartQuery_;
   int errorCount_ = 0;
   int depth_ = 0;  // of eval, against stack exhaustion
 };

@@ -71,10 +71,6 @@ TEST_P(CalculationTest, NodeCreationFailingGivesNilWithAMessage) {
   EXPECT_EQ(host.prin1("(nb_ads_dr (list 3.0 0.0 4.0))"), "(0.6 0.0 0.8)");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBuilds, CalculationTest,
-                         testing::Values(Build::kR14, Build::kR13),
-                         [](const auto& info) {
-                           return std::string(nbtest::buildName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(BothBuilds, CalculationTest, nbtest::bothBuilds(), nbtest::BuildParamName());
 
 }  // namespace

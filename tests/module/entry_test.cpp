@@ -110,10 +110,6 @@ TEST_P(EntryTest, NoDynamicLinkerWhenTheRegistryIsUnavailable) {
   expectWholeTable(*host.app());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBuilds, EntryTest,
-                         testing::Values(Build::kR14, Build::kR13),
-                         [](const auto& info) {
-                           return std::string(nbtest::buildName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(BothBuilds, EntryTest, nbtest::bothBuilds(), nbtest::BuildParamName());
 
 }  // namespace

@@ -2,6 +2,8 @@
 // it, and the ways a test drives it: LISP evaluated by text, the transcript.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "emulator/core/session.h"
@@ -13,6 +15,16 @@ enum class Build { kR14, kR13 };
 
 std::string modulePath(Build build);
 const char* buildName(Build build);
+
+// For tests run once with each build:
+// INSTANTIATE_TEST_SUITE_P(BothBuilds, T, nbtest::bothBuilds(), nbtest::BuildParamName());
+inline auto bothBuilds() { return testing::Values(Build::kR14, Build::kR13); }
+struct BuildParamName {
+  template <typename ParamInfo>
+  std::string operator()(const ParamInfo& param) const {
+    return buildName(param.param);
+  }
+};
 
 class HostSession {
  public:

@@ -44,3 +44,5 @@ AcDbEntity* cloneEntity(const AcDbEntity& entity) {
 }
 
 }  // namespace nbemu::modeler
+
+AcRxObject* AcDbEntity::clone() const { return nbemu::modeler::cloneEntity(*this); }

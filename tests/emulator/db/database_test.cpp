@@ -49,6 +49,16 @@ TEST_F(DatabaseTest, OpensOverlapForReadAndExcludeForWrite) {
   EXPECT_EQ(acdbOpenAcDbEntity(a, AcDbObjectId(999999), AcDb::kForRead), Acad::eUnknownHandle);
 }
 
+TEST_F(DatabaseTest, ClonesAreCopiesOutsideTheDrawing) {
+  AcDbObjectId id = addLine();
+  AcRxObject* copy = db.peek(id)->clone();
+  auto* line = AcDbLine::cast(copy);
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->isNewObject());
+  EXPECT_TRUE(line->endPoint().isEqualTo(AcGePoint3d(1, 0, 0)));
+  delete copy;
+}
+
 TEST_F(DatabaseTest, ChangesNeedAWriteOpen) {
   AcDbObjectId id = addLine();
   AcDbEntity* e = nullptr;
