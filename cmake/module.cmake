@@ -17,11 +17,11 @@ set(NB_MODULE_SOURCES
   frame/subentity_collection.cpp
   calc/polar_rotation.cpp
   calc/unit_vector.cpp
-  picking/not_built_yet.cpp
-  solid/not_built_yet.cpp
-  placement/not_built_yet.cpp
-  insertface/not_built_yet.cpp
 )
+# Each later part keeps its own list.
+foreach(part picking solid placement insertface)
+  include(${CMAKE_SOURCE_DIR}/${part}/sources.cmake)
+endforeach()
 
 function(nb_add_module name)
   cmake_parse_arguments(M "R13" "" "" ${ARGN})

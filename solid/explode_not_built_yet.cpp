@@ -1,5 +1,5 @@
-// Solid analysis through SAT export: registered, not built yet. Each answers
-// nil until it is.
+// Region and body descriptions and the solid explode: registered, not built
+// yet. Each answers nil until it is.
 #include "frame/handlers.h"
 #include "host/ads.h"
 
@@ -7,6 +7,5 @@ namespace nb {
 
 int nb_arx_explode(const resbuf*) { return RTNORM; }
 int nb_ras(const resbuf*) { return RTNORM; }
-int nb_arx_wj(const resbuf*) { return RTNORM; }
 
 }  // namespace nb

@@ -1,0 +1,5 @@
+# The sources of this part of the module (paths from the project root).
+list(APPEND NB_MODULE_SOURCES
+  picking/edge_kind.cpp
+  picking/not_built_yet.cpp
+)
