@@ -1,5 +1,11 @@
 # The sources of this part of the module (paths from the project root).
 list(APPEND NB_MODULE_SOURCES
   picking/edge_kind.cpp
-  picking/not_built_yet.cpp
+  picking/edge_picking.cpp
+  picking/face_picking.cpp
+  picking/highlighting.cpp
+  picking/read_open.cpp
+  picking/selection_argument.cpp
+  picking/solid_edge.cpp
+  picking/subentity_query.cpp
 )

@@ -1,4 +1,13 @@
 # The sources of this part of the module (paths from the project root).
 list(APPEND NB_MODULE_SOURCES
-  placement/not_built_yet.cpp
+  placement/arc_frame.cpp
+  placement/edge_geometry.cpp
+  placement/edge_highlight.cpp
+  placement/face_paths.cpp
+  placement/frame_steps.cpp
+  placement/opposite_face.cpp
+  placement/placement_frame.cpp
+  placement/read_entity.cpp
+  placement/select_placement.cpp
+  placement/two_edge_frame.cpp
 )

@@ -1,4 +1,6 @@
 #include "emulator/commands/builtin_commands.h"
+#include "emulator/commands/ucs_command.h"
+#include "emulator/sat/acisout_command.h"
 
 namespace nbemu::commands {
 
@@ -8,6 +10,8 @@ void registerBuiltinCommands(const Registrar& add) {
   registerEditCommands(add);
   registerBlockCommands(add);
   registerImportCommand(add);
+  registerUcsCommand(add);
+  registerAcisOutCommand(add);
 }
 
 }  // namespace nbemu::commands

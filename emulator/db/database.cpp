@@ -168,6 +168,18 @@ AcDbObjectId Database::lastEntity() const {
   return AcDbObjectId::kNull;
 }
 
+void Database::setTypeNameOverride(AcDbObjectId id, const std::string& typeName) {
+  if (typeName.empty())
+    typeNameOverrides_.erase(id.handle());
+  else
+    typeNameOverrides_[id.handle()] = typeName;
+}
+
+const std::string* Database::typeNameOverride(AcDbObjectId id) const {
+  auto found = typeNameOverrides_.find(id.handle());
+  return found == typeNameOverrides_.end() ? nullptr : &found->second;
+}
+
 std::vector<AcDbObjectId> Database::openObjects() const {
   std::vector<AcDbObjectId> open;
   for (const auto& [handle, entry] : objects_)

@@ -69,6 +69,13 @@ class Database : public AcDbDatabase {
   // The last entity added to model space that is not erased (entlast).
   AcDbObjectId lastEntity() const;
 
+  // ---- Type names -------------------------------------------------------------------
+  // The type name entget reports for id (group 0) in place of the entity's
+  // own, as a toolbox's own entities report theirs ("ADPART"); an empty
+  // name drops it. Null when id has none.
+  void setTypeNameOverride(AcDbObjectId id, const std::string& typeName);
+  const std::string* typeNameOverride(AcDbObjectId id) const;
+
   // Deletes every object (the session is ending).
   void clear();
 
@@ -89,6 +96,7 @@ class Database : public AcDbDatabase {
   std::map<std::int32_t, Entry> objects_;
   std::map<std::int32_t, std::vector<AcDbObjectId>> blockContents_;  // by block handle
   std::map<std::string, AcDbObjectId> blocksByName_;                 // upper-case names
+  std::map<std::int32_t, std::string> typeNameOverrides_;            // by entity handle
   AcDbObjectId blockTableId_;
   AcDbObjectId modelSpaceId_;
   std::int32_t nextHandle_ = 0x2a0;

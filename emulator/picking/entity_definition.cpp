@@ -57,7 +57,8 @@ std::optional<std::vector<DefinitionGroup>> entityDefinition(const Database& dat
   if (!entity || entity->isErased()) return std::nullopt;
   std::vector<DefinitionGroup> groups;
   groups.push_back(nameGroup(-1, id));
-  groups.push_back(textGroup(0, entity->typeName()));
+  const std::string* typeName = database.typeNameOverride(id);
+  groups.push_back(textGroup(0, typeName ? *typeName : entity->typeName()));
   groups.push_back(textGroup(5, handleText(id)));
   groups.push_back(textGroup(8, "0"));  // the one layer the drawing has
   if (const AcDbLine* line = AcDbLine::cast(entity)) {

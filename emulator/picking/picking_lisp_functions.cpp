@@ -5,6 +5,7 @@
 // (getpoint [base] [prompt])   -> (x y z) or nil
 // (osnap point mode)           -> (x y z) or nil
 // (host-setting "aperture" [number]), (host-setting "wireframe" [flag])
+// (host-set-type-name ename name) -> ename, or nil for no entity
 //
 // They answer through the same host functions a module calls, so LISP and
 // modules see one behaviour. Points are in the current UCS.
@@ -192,6 +193,23 @@ Value hostSetting(Session& session, Args& args) {
   lisp::badArgValue("host-setting: no setting " + lisp::prin1(args[0]));
 }
 
+// (host-set-type-name ENAME NAME): from now on entget reports NAME as the
+// entity's type name (group 0), so that a script can make a toolbox part
+// ("ADPART") of a solid; "" gives the entity its own name back.
+Value hostSetTypeName(Session& session, Args& args) {
+  lisp::checkArgCount(args, 2, 2);
+  if (!args[0].isEname()) lisp::badArgType("lentityp", args[0]);
+  const std::string typeName = lisp::stringArg(args[1]);
+  Database& database = session.database();
+  const std::array<std::int32_t, 2> e = args[0].ename();
+  const ads_name name = {e[0], e[1]};
+  const AcDbObjectId id = database.idOf(name);
+  const AcDbEntity* entity = id.isNull() ? nullptr : database.peekEntity(id);
+  if (!entity || entity->isErased()) return lisp::nil();
+  database.setTypeNameOverride(id, typeName);
+  return args[0];
+}
+
 }  // namespace
 
 void definePickingLispFunctions(Session& session) {
@@ -205,6 +223,9 @@ void definePickingLispFunctions(Session& session) {
   in.defineFunction("osnap", [](lisp::Interpreter&, Args& args) { return osnap(args); });
   in.defineFunction("host-setting", [&session](lisp::Interpreter&, Args& args) {
     return hostSetting(session, args);
+  });
+  in.defineFunction("host-set-type-name", [&session](lisp::Interpreter&, Args& args) {
+    return hostSetTypeName(session, args);
   });
 }
 

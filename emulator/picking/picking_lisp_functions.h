@@ -1,6 +1,7 @@
 // The LISP functions of picking and the drawing's entities: entsel,
-// nentselp, entget, entlast, getpoint, osnap, and host-setting for the pick
-// settings of the display.
+// nentselp, entget, entlast, getpoint, osnap, host-setting for the pick
+// settings of the display, and host-set-type-name for the type name entget
+// reports.
 #pragma once
 
 namespace nbemu {

@@ -1,25 +1,84 @@
 // AcDb3dSolid::getSlice: split by a plane face big enough to cross the whole
 // solid; each piece goes to the side its centre of mass lies on (a piece
-// lies wholly on one side, so its centre does too).
+// lies wholly on one side, so its centre does too). Both sides must pass the
+// kernel's validity check, else the solid stays as it was and the slice
+// fails.
+//
+// A plane through the seam of a closed surface (the line where a full
+// cylinder's surface meets itself) leaves each piece with that seam edge as
+// a real boundary, yet the edge keeps both its curves on the surface and
+// would still pass for a seam. Such pieces get their own copy of the edge
+// with the one curve their face uses.
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <vector>
 
 #include "emulator/db/entities/solid_shape.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
 #include "host/dbbrep.h"
+
+namespace {
+
+// Edges that face bounds on one side only although they carry both curves
+// of a closed surface: in the face's own orientation.
+std::vector<TopoDS_Edge> staleSeamsOf(const TopoDS_Face& face) {
+  std::vector<TopoDS_Edge> stale;
+  TopTools_IndexedDataMapOfShapeListOfShape uses;
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+    if (!BRep_Tool::IsClosed(edge, face)) continue;
+    TopTools_ListOfShape* list = uses.ChangeSeek(edge);
+    if (!list) list = &uses.ChangeFromIndex(uses.Add(edge, TopTools_ListOfShape()));
+    list->Append(edge);
+  }
+  for (int i = 1; i <= uses.Extent(); ++i)
+    if (uses(i).Extent() == 1) stale.push_back(TopoDS::Edge(uses(i).First()));
+  return stale;
+}
+
+bool hasStaleSeams(const TopoDS_Shape& solid) {
+  for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next())
+    if (!staleSeamsOf(TopoDS::Face(f.Current())).empty()) return true;
+  return false;
+}
+
+// The piece with a seam edge it bounds on one side only made a plain edge.
+TopoDS_Shape withoutStaleSeams(const TopoDS_Shape& piece) {
+  if (!hasStaleSeams(piece)) return piece;
+  TopoDS_Shape copy = BRepBuilderAPI_Copy(piece).Shape();  // edges of its own
+  BRep_Builder builder;
+  for (TopExp_Explorer f(copy, TopAbs_FACE); f.More(); f.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(f.Current());
+    for (const TopoDS_Edge& edge : staleSeamsOf(face)) {
+      double first = 0, last = 0;
+      Handle(Geom2d_Curve) used = BRep_Tool::CurveOnSurface(edge, face, first, last);
+      if (used.IsNull()) continue;
+      builder.UpdateEdge(edge, used, face, BRep_Tool::Tolerance(edge));
+      builder.Range(edge, face, first, last);
+    }
+  }
+  return copy;
+}
+
+}  // namespace
 
 Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfToo,
                                         AcDb3dSolid*& negHalfSolid) {
@@ -61,14 +120,23 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
       GProp_GProps props;
       BRepGProp::VolumeProperties(e.Current(), props);
       const bool above = gp_Vec(origin, props.CentreOfMass()).Dot(gp_Vec(normal)) >= 0;
-      builder.Add(above ? positive : negative, e.Current());
+      builder.Add(above ? positive : negative, withoutStaleSeams(e.Current()));
       ++(above ? positives : negatives);
     }
-    if (positives == 0 || negatives == 0) return Acad::eOk;  // all on one side
-    geometry()->setShape(nbemu::solidsOf(positive));
+    const TopoDS_Shape kept = nbemu::solidsOf(positive);
+    const TopoDS_Shape other = nbemu::solidsOf(negative);
+    if (positives == 0 || negatives == 0) {
+      // All on one side: the plane passes the solid by, unless the kernel
+      // could not cut what it was given.
+      const TopoDS_Shape& all = positives ? kept : other;
+      return nbemu::isValidSolid(all) ? Acad::eOk : Acad::eGeneralModelingFailure;
+    }
+    if (!nbemu::isValidSolid(kept) || !nbemu::isValidSolid(other))
+      return Acad::eGeneralModelingFailure;
+    geometry()->setShape(kept);
     if (getNegHalfToo) {
       negHalfSolid = new AcDb3dSolid();
-      negHalfSolid->geometry()->setShape(nbemu::solidsOf(negative));
+      negHalfSolid->geometry()->setShape(other);
     }
   } catch (const Standard_Failure&) {
     return Acad::eGeneralModelingFailure;

@@ -1,0 +1,337 @@
+#include "emulator/sat/sat_writer.h"
+
+#include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <ctime>
+#include <map>
+
+#include "emulator/sat/sat_geometry.h"
+#include "emulator/sat/sat_records.h"
+
+namespace nbemu::sat {
+
+namespace {
+
+// The edges of one face boundary in the order they connect, each with its
+// orientation in the face.
+std::vector<TopoDS_Edge> wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+  std::vector<TopoDS_Edge> ordered;
+  for (BRepTools_WireExplorer e(wire, face); e.More(); e.Next()) ordered.push_back(e.Current());
+  std::vector<TopoDS_Edge> stored;
+  for (TopoDS_Iterator e(wire); e.More(); e.Next())
+    if (e.Value().ShapeType() == TopAbs_EDGE) stored.push_back(TopoDS::Edge(e.Value()));
+  // The explorer gives up on wires it cannot chain: take them as stored.
+  return ordered.size() == stored.size() ? ordered : stored;
+}
+
+TopoDS_Vertex startOf(const TopoDS_Edge& e) { return TopExp::FirstVertex(e, true); }
+TopoDS_Vertex endOf(const TopoDS_Edge& e) { return TopExp::LastVertex(e, true); }
+
+using Chain = std::vector<TopoDS_Edge>;
+
+// The face's boundaries as SAT loops. Seam and degenerated edges are left
+// out; what lies between them is regrouped by shared vertices into closed
+// chains (a full cylinder's side face: its two circles, one loop each).
+std::vector<Chain> loopsOf(const TopoDS_Face& face) {
+  std::vector<TopoDS_Wire> wires;
+  const TopoDS_Wire outer = BRepTools::OuterWire(face);
+  for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+    if (w.Value().ShapeType() != TopAbs_WIRE) continue;
+    const TopoDS_Wire wire = TopoDS::Wire(w.Value());
+    if (!outer.IsNull() && wire.IsSame(outer))
+      wires.insert(wires.begin(), wire);
+    else
+      wires.push_back(wire);
+  }
+  std::vector<Chain> runs;
+  for (const TopoDS_Wire& wire : wires) {
+    const std::vector<TopoDS_Edge> edges = wireEdges(wire, face);
+    auto dropped = [&](const TopoDS_Edge& e) {
+      return BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, face) ||
+             (e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED);
+    };
+    // Start right after a dropped edge, so that no run wraps around.
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i)
+      if (dropped(edges[i])) first = i + 1;
+    Chain run;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+      const TopoDS_Edge& e = edges[(first + k) % edges.size()];
+      if (dropped(e)) {
+        if (!run.empty()) runs.push_back(std::move(run));
+        run.clear();
+      } else {
+        run.push_back(e);
+      }
+    }
+    if (!run.empty()) runs.push_back(std::move(run));
+  }
+  std::vector<Chain> loops;
+  while (!runs.empty()) {
+    Chain loop = std::move(runs.front());
+    runs.erase(runs.begin());
+    while (!startOf(loop.front()).IsSame(endOf(loop.back()))) {
+      auto next = runs.begin();
+      while (next != runs.end() && !startOf(next->front()).IsSame(endOf(loop.back()))) ++next;
+      if (next == runs.end()) break;  // an open boundary: written as it is
+      loop.insert(loop.end(), next->begin(), next->end());
+      runs.erase(next);
+    }
+    loops.push_back(std::move(loop));
+  }
+  return loops;
+}
+
+// The faces of a shape, each once, with their orientation in it.
+std::vector<TopoDS_Face> facesOf(const TopoDS_Shape& shape) {
+  std::vector<TopoDS_Face> faces;
+  TopTools_MapOfShape seen;
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+    if (seen.Add(f.Current())) faces.push_back(TopoDS::Face(f.Current()));
+  return faces;
+}
+
+class BodyWriter {
+ public:
+  BodyWriter(RecordTable& table, std::string& error) : table_(table), error_(error) {}
+
+  bool write(const TopoDS_Shape& shape) {
+    // Lumps, each a list of shells, each a list of faces.
+    std::vector<std::vector<std::vector<TopoDS_Face>>> lumps;
+    for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More(); solid.Next()) {
+      std::vector<std::vector<TopoDS_Face>> shells;
+      for (TopExp_Explorer shell(solid.Current(), TopAbs_SHELL); shell.More(); shell.Next()) {
+        std::vector<TopoDS_Face> faces = facesOf(shell.Current());
+        if (!faces.empty()) shells.push_back(std::move(faces));
+      }
+      if (!shells.empty()) lumps.push_back(std::move(shells));
+    }
+    sheet_ = lumps.empty();
+    if (sheet_) {
+      std::vector<TopoDS_Face> faces = facesOf(shape);
+      if (!faces.empty()) lumps.push_back({std::move(faces)});
+    }
+    if (lumps.empty()) {
+      error_ = "a shape without faces";
+      return false;
+    }
+
+    const int body = table_.reserve();
+    std::vector<int> lumpIds = reserveMany(lumps.size());
+    table_.set(body, RecordText("body").ptr(lumpIds.front()).ptr(-1).ptr(-1).finish());
+    for (std::size_t l = 0; l < lumps.size(); ++l) {
+      std::vector<int> shellIds = reserveMany(lumps[l].size());
+      table_.set(lumpIds[l], RecordText("lump")
+                                 .ptr(nextOf(lumpIds, l))
+                                 .ptr(shellIds.front())
+                                 .ptr(body)
+                                 .finish());
+      for (std::size_t s = 0; s < lumps[l].size(); ++s) {
+        const std::vector<TopoDS_Face>& faces = lumps[l][s];
+        std::vector<int> faceIds = reserveMany(faces.size());
+        table_.set(shellIds[s], RecordText("shell")
+                                    .ptr(nextOf(shellIds, s))
+                                    .ptr(-1)
+                                    .ptr(faceIds.front())
+                                    .ptr(-1)
+                                    .ptr(lumpIds[l])
+                                    .finish());
+        for (std::size_t f = 0; f < faces.size(); ++f)
+          if (!writeFace(faces[f], faceIds[f], nextOf(faceIds, f), shellIds[s])) return false;
+      }
+    }
+    return finishTopology();
+  }
+
+ private:
+  struct Coedge {
+    int id;
+    int next, previous;
+    int loop;
+    int edge;  // index into edges_
+    bool reversed;
+  };
+  struct Edge {
+    int id;
+    int start, end;  // vertex records
+    int curve;
+    std::vector<int> coedges;  // indexes into coedges_
+  };
+
+  std::vector<int> reserveMany(std::size_t count) {
+    std::vector<int> ids(count);
+    for (int& id : ids) id = table_.reserve();
+    return ids;
+  }
+  static int nextOf(const std::vector<int>& ids, std::size_t i) {
+    return i + 1 < ids.size() ? ids[i + 1] : -1;
+  }
+
+  bool writeFace(const TopoDS_Face& face, int id, int next, int shell) {
+    std::optional<SurfaceRecord> surface = surfaceRecord(face, error_);
+    if (!surface) return false;
+    const std::vector<Chain> loops = loopsOf(face);
+    std::vector<int> loopIds = reserveMany(loops.size());
+    const int surfaceId = table_.reserve();
+    table_.set(surfaceId, surface->text);
+    RecordText record("face");
+    record.ptr(next).ptr(loopIds.empty() ? -1 : loopIds.front()).ptr(shell).ptr(-1).ptr(surfaceId);
+    record.word(surface->faceReversed ? "reversed" : "forward");
+    if (sheet_)
+      record.word("double").word("out");
+    else
+      record.word("single");
+    table_.set(id, record.finish());
+
+    for (std::size_t l = 0; l < loops.size(); ++l) {
+      const Chain& chain = loops[l];
+      const std::size_t first = coedges_.size();
+      std::vector<int> ids = reserveMany(chain.size());
+      table_.set(loopIds[l], RecordText("loop").ptr(nextOf(loopIds, l)).ptr(ids.front()).ptr(id).finish());
+      for (std::size_t c = 0; c < chain.size(); ++c) {
+        std::optional<int> edge = edgeOf(chain[c]);
+        if (!edge) return false;
+        const std::size_t count = chain.size();
+        coedges_.push_back({ids[c], ids[(c + 1) % count], ids[(c + count - 1) % count],
+                            loopIds[l], *edge, chain[c].Orientation() == TopAbs_REVERSED});
+        edges_[static_cast<std::size_t>(*edge)].coedges.push_back(static_cast<int>(first + c));
+      }
+    }
+    return true;
+  }
+
+  // The edge's place in edges_, its records made the first time it is met.
+  std::optional<int> edgeOf(const TopoDS_Edge& edge) {
+    if (const int* known = edgeIndex_.Seek(edge)) return *known;
+    const TopoDS_Edge forward = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
+    const TopoDS_Vertex start = startOf(forward), end = endOf(forward);
+    if (start.IsNull() || end.IsNull()) {
+      error_ = "an edge without end vertices";
+      return std::nullopt;
+    }
+    std::optional<std::string> curve = curveRecord(forward, error_);
+    if (!curve) return std::nullopt;
+    Edge written;
+    written.id = table_.reserve();
+    written.start = vertexOf(start);
+    written.end = vertexOf(end);
+    written.curve = table_.reserve();
+    table_.set(written.curve, *curve);
+    const int index = static_cast<int>(edges_.size());
+    edges_.push_back(written);
+    edgeIndex_.Bind(edge, index);
+    return index;
+  }
+
+  int vertexOf(const TopoDS_Vertex& vertex) {
+    if (const int* known = vertexIndex_.Seek(vertex)) return *known;
+    const int id = table_.reserve();
+    const int point = table_.reserve();
+    const gp_Pnt p = BRep_Tool::Pnt(vertex);
+    table_.set(point, RecordText("point").real(p.X()).real(p.Y()).real(p.Z()).finish());
+    vertexIndex_.Bind(vertex, id);
+    vertexPoint_.push_back({id, point});
+    return id;
+  }
+
+  // The records that point across faces: coedges to their partners, edges
+  // to their first coedge, vertices to an edge that uses them.
+  bool finishTopology() {
+    for (const Coedge& c : coedges_) {
+      const Edge& edge = edges_[static_cast<std::size_t>(c.edge)];
+      // Partners: the coedges of one edge in a ring; none for a lone one.
+      int partner = -1;
+      if (edge.coedges.size() > 1) {
+        for (std::size_t k = 0; k < edge.coedges.size(); ++k) {
+          if (coedges_[static_cast<std::size_t>(edge.coedges[k])].id != c.id) continue;
+          partner = coedges_[static_cast<std::size_t>(edge.coedges[(k + 1) % edge.coedges.size()])].id;
+        }
+      }
+      table_.set(c.id, RecordText("coedge")
+                           .ptr(c.next)
+                           .ptr(c.previous)
+                           .ptr(partner)
+                           .ptr(edge.id)
+                           .word(c.reversed ? "reversed" : "forward")
+                           .ptr(c.loop)
+                           .ptr(-1)
+                           .finish());
+    }
+    std::map<int, int> edgeOfVertex;
+    for (const Edge& e : edges_) {
+      table_.set(e.id, RecordText("edge")
+                           .ptr(e.start)
+                           .ptr(e.end)
+                           .ptr(coedges_[static_cast<std::size_t>(e.coedges.front())].id)
+                           .ptr(e.curve)
+                           .word("forward")
+                           .finish());
+      edgeOfVertex.emplace(e.start, e.id);
+      edgeOfVertex.emplace(e.end, e.id);
+    }
+    for (const auto& [vertex, point] : vertexPoint_)
+      table_.set(vertex, RecordText("vertex").ptr(edgeOfVertex[vertex]).ptr(point).finish());
+    return true;
+  }
+
+  RecordTable& table_;
+  std::string& error_;
+  bool sheet_ = false;
+  TopTools_DataMapOfShapeInteger edgeIndex_;
+  TopTools_DataMapOfShapeInteger vertexIndex_;
+  std::vector<Edge> edges_;
+  std::vector<Coedge> coedges_;
+  std::vector<std::pair<int, int>> vertexPoint_;  // vertex record, point record
+};
+
+std::string counted(const std::string& text) { return std::to_string(text.size()) + " " + text; }
+
+std::string now() {
+  std::time_t t = std::time(nullptr);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", std::localtime(&t));
+  return buffer;
+}
+
+}  // namespace
+
+std::optional<std::string> writeSat(const std::vector<TopoDS_Shape>& bodies, std::string& error,
+                                    const SatHeader& header) {
+  RecordTable table;
+  try {
+    for (const TopoDS_Shape& shape : bodies) {
+      if (shape.IsNull()) {
+        error = "an empty shape";
+        return std::nullopt;
+      }
+      if (!BodyWriter(table, error).write(shape)) return std::nullopt;
+    }
+  } catch (const Standard_Failure& failure) {
+    error = std::string("the kernel failed: ") + failure.GetMessageString();
+    return std::nullopt;
+  }
+  if (!table.complete()) {
+    error = "records left unwritten";
+    return std::nullopt;
+  }
+  std::string text = "400 0 " + std::to_string(bodies.size()) + " 0\n";
+  text += counted(header.product) + " " + counted(header.kernel) + " " +
+          counted(header.date.empty() ? now() : header.date) + "\n";
+  text += "1 9.9999999999999995e-07 1e-10\n";
+  text += table.joined();
+  text += "End-of-ACIS-data\n";
+  return text;
+}
+
+}  // namespace nbemu::sat

@@ -1,0 +1,46 @@
+#include "insertface/insert_face_arguments.h"
+
+namespace nb {
+
+namespace {
+
+// The argument after the one at node: a list counts as one argument.
+const resbuf* nextArgument(const resbuf* node) {
+  if (node->restype == RTLB) {
+    int depth = 0;
+    for (; node; node = node->rbnext) {
+      if (node->restype == RTLB) ++depth;
+      if (node->restype == RTLE && --depth == 0) break;
+    }
+    return node ? node->rbnext : nullptr;
+  }
+  return node->rbnext;
+}
+
+}  // namespace
+
+InsertFaceMode insertFaceMode(const resbuf* args) {
+  if (args && args->restype == RTSHORT) {
+    switch (args->resval.rint) {
+      case 2:
+        return InsertFaceMode::kPickAsking;
+      case 3:
+        return InsertFaceMode::kAtPoint;
+      default:
+        break;
+    }
+  }
+  return InsertFaceMode::kPick;
+}
+
+bool selectionPoint(const resbuf* args, ads_point point) {
+  const resbuf* node = args;
+  for (int skip = 0; node && skip < 3; ++skip) node = nextArgument(node);
+  if (!node || (node->restype != RT3DPOINT && node->restype != RTPOINT)) return false;
+  point[0] = node->resval.rpoint[0];
+  point[1] = node->resval.rpoint[1];
+  point[2] = node->restype == RT3DPOINT ? node->resval.rpoint[2] : 0.0;
+  return true;
+}
+
+}  // namespace nb

@@ -1,0 +1,135 @@
+// The shared-edge search: at an edge where two planar faces meet, the face
+// opposite the other face (the one that is not the insert face) closes the
+// insert face on its far side; the edge the two share is the opposite edge.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "host/ads.h"
+#include "insertface/opposite_edge_searches.h"
+
+namespace nb {
+
+namespace {
+
+struct Segment {
+  AcGePoint3d start, end;
+};
+
+// The region the solid makes at the marker whose plane is not the insert
+// face's; the last such wins. Null (with a message) when there is none or
+// the query fails.
+std::unique_ptr<AcDbRegion> otherFaceAtMarker(const AcDbEntity* solid, int gsMarker,
+                                              const AcGePlane& insertPlane) {
+  int count = 0;
+  AcDbFullSubentPath* paths = nullptr;
+  Acad::ErrorStatus status =
+      solid->getSubentPathsAtGsMarker(AcDb::kFaceSubentType, gsMarker, AcGePoint3d::kOrigin,
+                                      AcGeMatrix3d::kIdentity, count, paths, 0, nullptr);
+  std::unique_ptr<AcDbFullSubentPath[]> owned(paths);  // the caller's to delete
+  if (status != Acad::eOk) {
+    ads_printf("\nARX: Can't get subentity.");
+    return nullptr;
+  }
+  if (!paths) {
+    ads_printf("\nARX: Internal error, geometry not consistent.");
+    return nullptr;
+  }
+  std::unique_ptr<AcDbRegion> other;
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<AcDbEntity> face(solid->subentPtr(paths[i]));
+    AcDbRegion* region = AcDbRegion::cast(face.get());
+    if (!region) continue;  // deleted with face
+    AcGePlane plane;
+    region->getPlane(plane);
+    if (plane != insertPlane) {
+      face.release();
+      other.reset(region);
+    }
+  }
+  // Every planar face here lies in the insert face's plane: no face to look
+  // behind, which the geometry at a picked edge should never give.
+  if (!other) ads_printf("\nARX: Internal error, geometry not consistent.");
+  return other;
+}
+
+// Faces of the solid that face the other way than the other face and lie
+// behind it, in face order.
+std::vector<std::unique_ptr<AcDbRegion>> facesBehind(const AcDbEntity* solid,
+                                                     const AcDbRegion& other) {
+  AcGeVector3d otherNormal;
+  other.getNormal(otherNormal);
+  AcGePlane otherPlane;
+  other.getPlane(otherPlane);
+
+  std::vector<std::unique_ptr<AcDbRegion>> candidates;
+  for (int index = 1;; ++index) {
+    std::unique_ptr<AcDbEntity> face(
+        solid->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, index)));
+    if (!face) break;
+    AcDbRegion* region = AcDbRegion::cast(face.get());
+    if (!region) continue;
+    AcGeVector3d normal;
+    region->getNormal(normal);
+    if (!otherNormal.isEqualTo(-normal)) continue;
+    AcGePlane plane;
+    region->getPlane(plane);
+    AcGePoint3d onOther;
+    AcGePoint3d onThis = plane.closestPointToPlanarEnt(otherPlane, onOther);
+    if ((onThis - onOther).normal().isEqualTo(otherNormal)) continue;  // in front
+    face.release();
+    candidates.emplace_back(region);
+  }
+  return candidates;
+}
+
+double score(const Segment& pair, const AcGePoint3d& ps, const AcGePoint3d& pe) {
+  return std::min(ps.distanceTo(pair.start), ps.distanceTo(pair.end)) +
+         std::min(pe.distanceTo(pair.start), pe.distanceTo(pair.end));
+}
+
+}  // namespace
+
+SearchOutcome sharedEdgeSearch(const AcDbEntity* solid, int gsMarker, const AcDbRegion* insertFace,
+                               const AcGePoint3d& ps, const AcGePoint3d& pe, OppositeEdge& result) {
+  AcGePlane insertPlane;
+  insertFace->getPlane(insertPlane);
+  std::unique_ptr<AcDbRegion> other = otherFaceAtMarker(solid, gsMarker, insertPlane);
+  if (!other) return SearchOutcome::kFailed;
+  std::vector<std::unique_ptr<AcDbRegion>> candidates = facesBehind(solid, *other);
+
+  // The insert face's straight edges, read once for all candidates.
+  std::vector<Segment> insertEdges;
+  forEachStraightEdge(insertFace, [&](const AcDbLine& line) {
+    insertEdges.push_back({line.startPoint(), line.endPoint()});
+  });
+
+  std::vector<Segment> shared;  // every match in order, duplicates included
+  for (const auto& candidate : candidates) {
+    forEachStraightEdge(candidate.get(), [&](const AcDbLine& line) {
+      AcGePoint3d a1 = line.startPoint(), a2 = line.endPoint();
+      for (const Segment& b : insertEdges)
+        if ((a1 == b.start && a2 == b.end) || (a1 == b.end && a2 == b.start))
+          shared.push_back(b);
+    });
+  }
+  if (shared.empty()) return SearchOutcome::kNothing;
+
+  const Segment* choice = &shared.front();
+  double best = score(*choice, ps, pe);
+  for (const Segment& pair : shared) {
+    double s = score(pair, ps, pe);
+    if (s < best) {  // strictly: the first of equal scores stays
+      best = s;
+      choice = &pair;
+    }
+  }
+  result.found = true;
+  result.first = choice->start;
+  result.second = choice->end;
+  result.reference =
+      choice->start.distanceTo(ps) < choice->end.distanceTo(ps) ? choice->start : choice->end;
+  return SearchOutcome::kFound;
+}
+
+}  // namespace nb

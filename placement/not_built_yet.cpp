@@ -1,9 +1,0 @@
-// Placement: registered, not built yet. Answers nil until it is.
-#include "frame/handlers.h"
-#include "host/ads.h"
-
-namespace nb {
-
-int nb_arx_select_placement(const resbuf*) { return RTNORM; }
-
-}  // namespace nb

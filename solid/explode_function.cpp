@@ -1,0 +1,88 @@
+// nb_arx_explode: a solid, named by LISP or picked, broken into one entity
+// per face (a region for a planar face, a body for a curved one) and one per
+// edge of each face, all left in model space, with the face groups and
+// their descriptions as the value.
+#include <cstring>
+
+#include "frame/handlers.h"
+#include "frame/pick_subentity.h"
+#include "frame/prompt_file.h"
+#include "frame/result_list.h"
+#include "frame/subentity_collection.h"
+#include "host/ads.h"
+#include "solid/exploded_faces.h"
+
+namespace nb {
+
+namespace {
+
+constexpr int kPickPrompt = 98;
+constexpr int kMakingFacesPrompt = 277;
+constexpr int kDonePrompt = 278;
+
+// "\n" and the pick prompt, copied out of the prompt buffer.
+void pickPrompt(char (&text)[202]) {
+  text[0] = '\n';
+  std::strncpy(text + 1, readPrompt(kPickPrompt), sizeof text - 2);
+  text[sizeof text - 1] = '\0';
+}
+
+#if !defined(NB_R13)
+// The names after the entity's: the node right after it opens the list and
+// is passed over; each name up to its closing RTLE is a container. False for
+// a node there that names no entity.
+bool readContainers(const resbuf* name, AcDbObjectIdArray& containers) {
+  const resbuf* node = name->rbnext ? name->rbnext->rbnext : nullptr;
+  for (; node && node->restype != RTLE; node = node->rbnext) {
+    if (node->restype != RTENAME) return false;
+    AcDbObjectId id;
+    acdbGetObjectId(id, node->resval.rlname);
+    containers.append(id);
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+int nb_arx_explode(const resbuf* args) {
+  char prompt[202];
+  pickPrompt(prompt);
+
+  AcDbObjectId solid;
+#if !defined(NB_R13)
+  AcDbObjectIdArray containers;
+#endif
+  if (!args || args->restype == RTNIL) {
+    int marker = 0;
+    ads_point point;
+#if defined(NB_R13)
+    if (pickSubentity(solid, prompt, marker, point) != kPickDone) return RTERROR;
+#else
+    if (pickSubentity(solid, prompt, marker, point, containers) != kPickDone) return RTERROR;
+#endif
+  } else {
+    const resbuf* node = args;
+    if (node->restype == RTLB && node->rbnext) node = node->rbnext;
+    if (node->restype != RTENAME) return RTERROR;
+    acdbGetObjectId(solid, node->resval.rlname);
+#if !defined(NB_R13)
+    if (!readContainers(node, containers)) return RTERROR;
+#endif
+  }
+
+  ads_printf("\n%s", readPrompt(kMakingFacesPrompt));
+  ResultList entities;
+#if defined(NB_R13)
+  if (!collectSubentPaths(solid, entities)) return RTERROR;
+#else
+  if (!collectSubentPaths(solid, entities, containers, 1)) return RTERROR;
+#endif
+  ResultList groups;
+  if (!describeExplodedFaces(entities, groups)) return RTERROR;
+  groups.returnToLisp();
+  ads_printf("\n%s", readPrompt(kDonePrompt));
+  return RTNORM;
+}
+
+}  // namespace nb

@@ -1,0 +1,69 @@
+// copySolidToModelSpace: the user's solid stays as it is; the seam cut works
+// on this copy.
+#include <memory>
+
+#include "frame/drawing_helpers.h"
+#include "host/ads.h"
+#include "host/dbbrep.h"
+#include "solid/solid_editing.h"
+
+namespace nb {
+
+namespace {
+
+using OwnedEntity = std::unique_ptr<AcDbEntity>;
+
+// The copy, or the first piece it explodes into (the copy and the other
+// pieces are deleted); null with a message when there is none.
+OwnedEntity solidOfCopy(OwnedEntity copy, bool isSolid) {
+  if (isSolid) return copy;
+  AcDbVoidPtrArray pieces;
+  copy->explode(pieces);
+  OwnedEntity first;
+  for (int i = 0; i < pieces.length(); ++i) {
+    OwnedEntity piece(static_cast<AcDbEntity*>(pieces[i]));
+    if (i == 0) first = std::move(piece);
+  }
+  if (!first) ads_printf("\nARX: Can't explode solid.");
+  return first;
+}
+
+int copyInto(AcDbObjectId id, AcDbObjectId& newId, bool transformFlag,
+             const AcGeMatrix3d& transform) {
+  AcDbEntity* source = nullptr;
+  if (acdbOpenAcDbEntity(source, id, AcDb::kForRead) != Acad::eOk) {
+    ads_printf("\nARX: Can't open solid for Read.");
+    ads_retnil();
+    return RTERROR;
+  }
+  AcRxObject* cloned = source->clone();
+  OwnedEntity copy(AcDbEntity::cast(cloned));
+  if (!copy) delete cloned;  // no copy, or one that is no entity
+  const bool isSolid = source->isKindOf(AcDb3dSolid::desc());
+  source->close();
+  if (!copy) {
+    ads_printf("\nARX: Can't copy solid.");
+    return RTERROR;
+  }
+
+  OwnedEntity solid = solidOfCopy(std::move(copy), isSolid);
+  if (!solid) return RTERROR;
+  if (transformFlag) solid->transformBy(transform);
+  appendToModelSpace(newId, solid.release());
+  return RTNORM;
+}
+
+}  // namespace
+
+#if defined(NB_R13)
+int copySolidToModelSpace(AcDbObjectId id, AcDbObjectId& newId) {
+  return copyInto(id, newId, false, AcGeMatrix3d::kIdentity);
+}
+#else
+int copySolidToModelSpace(AcDbObjectId id, AcDbObjectId& newId, bool transformFlag,
+                          const AcGeMatrix3d& transform) {
+  return copyInto(id, newId, transformFlag, transform);
+}
+#endif
+
+}  // namespace nb

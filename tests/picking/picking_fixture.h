@@ -1,0 +1,117 @@
+// What the picking functions' tests share: a host with the module of the
+// build under test, answers that note what was highlighted while each
+// prompt was open, and ways to read the drawing (faces, edges, planes,
+// markers) for the values a test expects.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <istream>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "emulator/db/display.h"
+#include "emulator/lisp/value.h"
+#include "host/dbbrep.h"
+#include "host/dbcurves.h"
+#include "tests/support/drawings.h"
+#include "tests/support/host_session.h"
+
+namespace pickingtest {
+
+using nbtest::Build;
+using nbtest::HostSession;
+namespace lisp = nbemu::lisp;
+
+// The display as it was when one answer was read: the prompt it answers
+// (the last line of the transcript) and what was highlighted.
+struct AnswerMoment {
+  std::string prompt;
+  std::vector<nbemu::Highlight> highlights;
+};
+
+// Answers the prompts as a user at a terminal would, one line each (an
+// empty line is Enter, "<Esc>" Esc), and notes the display at each answer.
+// Attached to the session's input while it lives; nothing may be queued
+// besides, since queued answers come first.
+class RecordingTerminal {
+ public:
+  RecordingTerminal(nbemu::Session& session, std::vector<std::string> answers);
+  ~RecordingTerminal();
+  RecordingTerminal(const RecordingTerminal&) = delete;
+  RecordingTerminal& operator=(const RecordingTerminal&) = delete;
+
+  const std::vector<AnswerMoment>& moments() const { return buffer_.moments; }
+
+ private:
+  // Hands out one answer per read, noting the display first.
+  struct Buffer : std::streambuf {
+    Buffer(nbemu::Session& s, std::vector<std::string> a) : session(s), answers(std::move(a)) {}
+    int_type underflow() override;
+    nbemu::Session& session;
+    std::vector<std::string> answers;
+    std::size_t next = 0;
+    std::string current;
+    std::vector<AnswerMoment> moments;
+  };
+  nbemu::Session& session_;
+  Buffer buffer_;
+  std::istream stream_;
+};
+
+// A coordinate system as LISP gets it from face picking.
+struct Frame {
+  AcGePoint3d origin;
+  AcGeVector3d xAxis, yAxis;
+};
+// The plane of region as the host reports it.
+Frame frameOf(const AcDbRegion& region);
+// origin, x, y, origin + x, origin + y.
+std::vector<AcGePoint3d> framePoints(const Frame& frame);
+// The points of a LISP list of points (empty when it is none).
+std::vector<AcGePoint3d> pointsOf(const lisp::Value& value);
+::testing::AssertionResult samePoints(const std::vector<AcGePoint3d>& actual,
+                                      const std::vector<AcGePoint3d>& expected, double tol = 1e-9);
+
+using OwnedEntity = std::unique_ptr<AcDbEntity>;
+
+// The host's entity for subentity index of type of the drawing entity id
+// (null past the last one).
+OwnedEntity subentity(HostSession& host, AcDbObjectId id, AcDb::SubentType type, int index);
+// How many subentities of type an entity has.
+int subentityCount(const AcDbEntity& entity, AcDb::SubentType type);
+// The indexes of the solid's faces (from 1) that have the given edge on
+// their boundary: an edge with the same end points through point.
+std::vector<int> facesWithEdge(HostSession& host, AcDbObjectId solid, const AcDbCurve& edge,
+                               const AcGePoint3d& point);
+// The index of the solid's first edge that passes through point (0: none),
+// and that edge.
+int edgeThrough(HostSession& host, AcDbObjectId solid, const AcGePoint3d& point);
+// The index of the solid's first straight edge at least minLength long.
+int firstLongLine(HostSession& host, AcDbObjectId solid, double minLength);
+// The middle of a line.
+AcGePoint3d middle(const AcDbLine& line);
+
+// The GS marker the host reports for the object under a world point.
+int markerAt(HostSession& host, const AcGePoint3d& point);
+
+// The entity name held in a LISP value, as an id.
+AcDbObjectId idOf(const lisp::Value& name);
+
+class PickingTest : public ::testing::TestWithParam<Build> {
+ protected:
+  HostSession host{GetParam()};
+  bool r13() const { return GetParam() == Build::kR13; }
+
+  nbemu::Display& display() { return host.session().display(); }
+  // Sets a LISP variable to the name of id.
+  void name(const std::string& variable, AcDbObjectId id);
+  // A shared model imported into model space: its one solid.
+  AcDbObjectId importModel(const std::string& file);
+  // How often text occurs in the transcript.
+  int occurrences(const std::string& text);
+};
+
+}  // namespace pickingtest
