@@ -23,6 +23,14 @@ double argToReal(const resbuf* node) {
   }
 }
 
+bool readPointNode(const resbuf* node, ads_point point) {
+  if (!node || (node->restype != RT3DPOINT && node->restype != RTPOINT)) return false;
+  point[0] = node->resval.rpoint[0];
+  point[1] = node->resval.rpoint[1];
+  point[2] = node->restype == RT3DPOINT ? node->resval.rpoint[2] : 0.0;
+  return true;
+}
+
 EntityArgumentResult readEntityArgument(const resbuf* args) {
   EntityArgumentResult r;
   if (!args || args->restype == RTNIL) {

@@ -10,6 +10,9 @@ namespace nb {
 // RTANG as stored. A node that holds no number gives 0.0.
 double argToReal(const resbuf* node);
 bool isNumberNode(const resbuf* node);
+// Copies the point of an RT3DPOINT or RTPOINT node (z 0 for a 2D point);
+// false for any other node.
+bool readPointNode(const resbuf* node, ads_point point);
 
 // How a function's first argument names the entity it acts on.
 enum class EntityArgument {

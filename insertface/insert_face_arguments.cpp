@@ -1,5 +1,7 @@
 #include "insertface/insert_face_arguments.h"
 
+#include "frame/arguments.h"
+
 namespace nb {
 
 namespace {
@@ -36,11 +38,7 @@ InsertFaceMode insertFaceMode(const resbuf* args) {
 bool selectionPoint(const resbuf* args, ads_point point) {
   const resbuf* node = args;
   for (int skip = 0; node && skip < 3; ++skip) node = nextArgument(node);
-  if (!node || (node->restype != RT3DPOINT && node->restype != RTPOINT)) return false;
-  point[0] = node->resval.rpoint[0];
-  point[1] = node->resval.rpoint[1];
-  point[2] = node->restype == RT3DPOINT ? node->resval.rpoint[2] : 0.0;
-  return true;
+  return readPointNode(node, point);
 }
 
 }  // namespace nb

@@ -31,8 +31,7 @@ EdgeShift edgeShift(const AcGePoint3d& q, const AcGePoint3d& foot, double distan
     AcGeVector3d along = (otherStart - otherEnd).normal(AcGeContext::gTol);
     const AcGePoint3d middle = otherStart + 0.5 * (otherEnd - otherStart);
     // Equal lengths keep the direction.
-    if ((middle - along - ownStart).length() > (middle + along - ownStart).length())
-      along = -along;
+    if ((middle - along - ownStart).length() > (middle + along - ownStart).length()) along = -along;
     shift.direction = along;
     shift.distance = along.length();
   }

@@ -18,8 +18,8 @@ using OwnedEntity = std::unique_ptr<AcDbEntity>;
 
 }  // namespace
 
-WallDistance selectWallDistance(const std::vector<WallCandidate>& candidates,
-                                double referenceArea, double extentsDiagonal) {
+WallDistance selectWallDistance(const std::vector<WallCandidate>& candidates, double referenceArea,
+                                double extentsDiagonal) {
   double nearestPositive = kNone;
   double nearestMatching = kNone;
   int matchingIndex = -1;

@@ -25,8 +25,8 @@ struct WallDistance {
 // a tenth of it (the lowest index among equal distances); when none
 // matches, the nearest one at a positive distance (1e308 when there is
 // none). A distance of exactly zero gives extentsDiagonal instead.
-WallDistance selectWallDistance(const std::vector<WallCandidate>& candidates,
-                                double referenceArea, double extentsDiagonal);
+WallDistance selectWallDistance(const std::vector<WallCandidate>& candidates, double referenceArea,
+                                double extentsDiagonal);
 
 // Scans the faces of solid (open for read) by index against the reference
 // face facePath. False, with nothing set, when facePath names no planar

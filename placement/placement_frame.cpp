@@ -71,19 +71,19 @@ bool switchPickedEdge(AcDbObjectId solidId, const EdgePick& pick, Lit to) {
 }  // namespace
 
 int pickPlacementFrame(AcGePoint3d& origin, AcGeVector3d& faceNormal, AcGeVector3d& xDirection,
-                       AcDbObjectId& solidId, AcDbFullSubentPath& facePath,
-                       std::int32_t& edgeMode, double& arcRadius, double& arcStartAngle,
-                       double& arcEndAngle, AcGePoint3d& edgePoint1, AcGePoint3d& edgePoint2,
-                       AcGePoint3d& edgePoint3, AcGePoint3d& edgePoint4, double& offset1,
-                       double& offset2, short checkPartType
+                       AcDbObjectId& solidId, AcDbFullSubentPath& facePath, std::int32_t& edgeMode,
+                       double& arcRadius, double& arcStartAngle, double& arcEndAngle,
+                       AcGePoint3d& edgePoint1, AcGePoint3d& edgePoint2, AcGePoint3d& edgePoint3,
+                       AcGePoint3d& edgePoint4, double& offset1, double& offset2,
+                       short checkPartType
 #if !defined(NB_R13)
                        ,
                        AcDbObjectIdArray& containerIds
 #endif
 ) {
-  FrameOutputs out{origin,     faceNormal, xDirection, solidId,    facePath,
+  FrameOutputs out{origin,     faceNormal, xDirection,    solidId,     facePath,
                    edgeMode,   arcRadius,  arcStartAngle, arcEndAngle, edgePoint1,
-                   edgePoint2, edgePoint3, edgePoint4, offset1,    offset2};
+                   edgePoint2, edgePoint3, edgePoint4,    offset1,     offset2};
 
   EdgePick first;
   int firstKind = kEdgeOther;

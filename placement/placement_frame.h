@@ -31,11 +31,11 @@ enum PlacementFrameResult {
 // facePath names the face relative to the solid itself. containerIds: the
 // first accepted pick's container ids, the solid first, outermost last.
 int pickPlacementFrame(AcGePoint3d& origin, AcGeVector3d& faceNormal, AcGeVector3d& xDirection,
-                       AcDbObjectId& solidId, AcDbFullSubentPath& facePath,
-                       std::int32_t& edgeMode, double& arcRadius, double& arcStartAngle,
-                       double& arcEndAngle, AcGePoint3d& edgePoint1, AcGePoint3d& edgePoint2,
-                       AcGePoint3d& edgePoint3, AcGePoint3d& edgePoint4, double& offset1,
-                       double& offset2, short checkPartType
+                       AcDbObjectId& solidId, AcDbFullSubentPath& facePath, std::int32_t& edgeMode,
+                       double& arcRadius, double& arcStartAngle, double& arcEndAngle,
+                       AcGePoint3d& edgePoint1, AcGePoint3d& edgePoint2, AcGePoint3d& edgePoint3,
+                       AcGePoint3d& edgePoint4, double& offset1, double& offset2,
+                       short checkPartType
 #if !defined(NB_R13)
                        ,
                        AcDbObjectIdArray& containerIds

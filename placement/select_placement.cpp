@@ -34,10 +34,10 @@ struct Placement {
 };
 
 int pick(Placement& p, short checkPartType) {
-  return pickPlacementFrame(p.origin, p.faceNormal, p.xDirection, p.solidId, p.facePath,
-                            p.edgeMode, p.arcRadius, p.arcStartAngle, p.arcEndAngle,
-                            p.edgePoints[0], p.edgePoints[1], p.edgePoints[2], p.edgePoints[3],
-                            p.offset1, p.offset2, checkPartType
+  return pickPlacementFrame(p.origin, p.faceNormal, p.xDirection, p.solidId, p.facePath, p.edgeMode,
+                            p.arcRadius, p.arcStartAngle, p.arcEndAngle, p.edgePoints[0],
+                            p.edgePoints[1], p.edgePoints[2], p.edgePoints[3], p.offset1, p.offset2,
+                            checkPartType
 #if !defined(NB_R13)
                             ,
                             p.containerIds
@@ -102,20 +102,19 @@ bool returnPlacement(const Placement& p, const AcGeVector3d& yDirection, double 
 
 #if defined(NB_R13)
   resbuf* list = ads_buildlist(
-      RT3DPOINT, origin, RT3DPOINT, normal, RT3DPOINT, xDirection, RT3DPOINT, y, RTREAL,
-      diagonal, RTREAL, wall.distance, RTENAME, solid, RTSHORT, edgeMode, RTREAL, p.arcRadius,
-      RTREAL, p.arcStartAngle, RTREAL, p.arcEndAngle, RT3DPOINT, edge[0], RT3DPOINT, edge[1],
-      RT3DPOINT, edge[2], RT3DPOINT, edge[3], RTREAL, p.offset1, RTREAL, p.offset2, RTSHORT,
-      faceIndex, 0);
+      RT3DPOINT, origin, RT3DPOINT, normal, RT3DPOINT, xDirection, RT3DPOINT, y, RTREAL, diagonal,
+      RTREAL, wall.distance, RTENAME, solid, RTSHORT, edgeMode, RTREAL, p.arcRadius, RTREAL,
+      p.arcStartAngle, RTREAL, p.arcEndAngle, RT3DPOINT, edge[0], RT3DPOINT, edge[1], RT3DPOINT,
+      edge[2], RT3DPOINT, edge[3], RTREAL, p.offset1, RTREAL, p.offset2, RTSHORT, faceIndex, 0);
 #else
   resbuf* names = entityNames(p.containerIds);
   if (!names) return false;
   resbuf* list = ads_buildlist(
-      RT3DPOINT, origin, RT3DPOINT, normal, RT3DPOINT, xDirection, RT3DPOINT, y, RTREAL,
-      diagonal, RTREAL, wall.distance, RTENAME, solid, RTSHORT, edgeMode, RTREAL, p.arcRadius,
-      RTREAL, p.arcStartAngle, RTREAL, p.arcEndAngle, RT3DPOINT, edge[0], RT3DPOINT, edge[1],
-      RT3DPOINT, edge[2], RT3DPOINT, edge[3], RTREAL, p.offset1, RTREAL, p.offset2, RTSHORT,
-      faceIndex, RTLB, RTRESBUF, names, RTLE, 0);
+      RT3DPOINT, origin, RT3DPOINT, normal, RT3DPOINT, xDirection, RT3DPOINT, y, RTREAL, diagonal,
+      RTREAL, wall.distance, RTENAME, solid, RTSHORT, edgeMode, RTREAL, p.arcRadius, RTREAL,
+      p.arcStartAngle, RTREAL, p.arcEndAngle, RT3DPOINT, edge[0], RT3DPOINT, edge[1], RT3DPOINT,
+      edge[2], RT3DPOINT, edge[3], RTREAL, p.offset1, RTREAL, p.offset2, RTSHORT, faceIndex, RTLB,
+      RTRESBUF, names, RTLE, 0);
   if (!list) ads_relrb(names);  // a failed build leaves the chain with its maker
 #endif
   if (!list) return false;

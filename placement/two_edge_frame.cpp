@@ -139,9 +139,9 @@ int twoEdgeFrame(FrameOutputs& out, const EdgePick& first, const EdgePick& secon
     return 0;
   }
   if (nested) {
-    for (AcGePoint3d* p : {&plane.p1, &plane.p2, &plane.p3, &plane.p4, &a.start, &a.end,
-                           &b.start, &b.end, &out.edgePoint1, &out.edgePoint2, &out.edgePoint3,
-                           &out.edgePoint4})
+    for (AcGePoint3d* p :
+         {&plane.p1, &plane.p2, &plane.p3, &plane.p4, &a.start, &a.end, &b.start, &b.end,
+          &out.edgePoint1, &out.edgePoint2, &out.edgePoint3, &out.edgePoint4})
       p->transformBy(transform);
   }
 

@@ -73,8 +73,8 @@ void setThreePoint(CommandInput& input) {
   Ucs& ucs = input.session().ucs();
   const AcGePoint3d origin =
       pointWithDefault(input, "\nSpecify new origin point", AcGePoint3d::kOrigin);
-  const AcGePoint3d onX = pointWithDefault(
-      input, "\nSpecify point on positive portion of X-axis", origin + AcGeVector3d::kXAxis);
+  const AcGePoint3d onX = pointWithDefault(input, "\nSpecify point on positive portion of X-axis",
+                                           origin + AcGeVector3d::kXAxis);
   const AcGePoint3d onY =
       pointWithDefault(input, "\nSpecify point on positive-Y portion of the UCS XY plane",
                        origin + AcGeVector3d::kYAxis);
@@ -100,6 +100,8 @@ void runUcs(CommandInput& input) {
 
 }  // namespace
 
-void registerUcsCommand(const Registrar& add) { add("UCS", runUcs); }
+void registerUcsCommand(const Registrar& add) {
+  add("UCS", runUcs);
+}
 
 }  // namespace nbemu::commands

@@ -23,9 +23,8 @@ Terminal::Buffer::int_type Terminal::Buffer::underflow() {
   if (next == answers.size()) return traits_type::eof();
   const std::string& text = session.transcript().text();
   std::size_t lineStart = text.rfind('\n');
-  moments.push_back(AnswerMoment{
-      lineStart == std::string::npos ? text : text.substr(lineStart + 1),
-      session.display().highlights()});
+  moments.push_back(AnswerMoment{lineStart == std::string::npos ? text : text.substr(lineStart + 1),
+                                 session.display().highlights()});
   current = answers[next++](session) + "\n";
   setg(current.data(), current.data(), current.data() + current.size());
   return traits_type::to_int_type(*gptr());
@@ -36,7 +35,9 @@ Terminal::Terminal(nbemu::Session& session, std::vector<Answer> answers)
   session_.input().setTerminal(&stream_);
 }
 
-Terminal::~Terminal() { session_.input().setTerminal(nullptr); }
+Terminal::~Terminal() {
+  session_.input().setTerminal(nullptr);
+}
 
 // ---- The placement list ---------------------------------------------------------------
 
@@ -147,23 +148,21 @@ std::string text(const T& p) {
 ::testing::AssertionResult near(const AcGePoint3d& actual, const AcGePoint3d& expected,
                                 double tol) {
   if (actual.distanceTo(expected) <= tol) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << text(actual) << ", expected "
-                                       << text(expected);
+  return ::testing::AssertionFailure() << "got " << text(actual) << ", expected " << text(expected);
 }
 
 ::testing::AssertionResult near(const AcGeVector3d& actual, const AcGeVector3d& expected,
                                 double tol) {
   if ((actual - expected).length() <= tol) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << text(actual) << ", expected "
-                                       << text(expected);
+  return ::testing::AssertionFailure() << "got " << text(actual) << ", expected " << text(expected);
 }
 
 // ---- The fixture -------------------------------------------------------------------------
 
 lisp::Value PlacementTest::place(std::vector<Answer> answers, const std::string& arguments) {
   Terminal terminal(host.session(), std::move(answers));
-  lisp::Value value = host.eval("(nb_arx_select_placement" +
-                                (arguments.empty() ? "" : " " + arguments) + ")");
+  lisp::Value value =
+      host.eval("(nb_arx_select_placement" + (arguments.empty() ? "" : " " + arguments) + ")");
   moments = terminal.moments();
   unusedAnswers = terminal.unused();
   return value;

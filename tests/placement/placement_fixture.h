@@ -31,7 +31,7 @@ namespace lisp = nbemu::lisp;
 // One answer, made when its prompt is open.
 using Answer = std::function<std::string(nbemu::Session&)>;
 Answer typed(const std::string& text);  // "" Enter, "<Esc>" Esc
-Answer at(const AcGePoint3d& world);     // the point, typed in the current UCS
+Answer at(const AcGePoint3d& world);    // the point, typed in the current UCS
 
 // The display as it was when one answer was read.
 struct AnswerMoment {

@@ -2,6 +2,7 @@
 // frame of two straight edges or one arc, the prompts, highlights and UCS on
 // the way, the refusals, and the wall distance's choice of opposite face.
 #include <cmath>
+#include <string>
 
 #include "tests/placement/placement_fixture.h"
 
@@ -28,8 +29,8 @@ class Plate : public PlacementTest {
   // point, then answers both distance prompts.
   std::optional<Placement> placeOnTop(const AcGePoint3d& q, const std::string& distance1,
                                       const std::string& distance2) {
-    return placed({at(front.middle()), at(left.middle()), at(q), typed(distance1),
-                   typed(distance2)});
+    return placed(
+        {at(front.middle()), at(left.middle()), at(q), typed(distance1), typed(distance2)});
   }
 
   AcDbObjectId plate;
@@ -146,12 +147,18 @@ TEST_P(Plate, EscAtEachPrompt) {
   const Case cases[] = {
       {"first edge", {esc}, "\nUser said Quit", false},
       {"second edge", {at(front.middle()), esc}, "\nUser said Quit", false},
-      {"placement point", {at(front.middle()), at(left.middle()), esc},
-       "\nNo valid point selected.", true},
-      {"distance 1", {at(front.middle()), at(left.middle()), at({10, 20, 3}), esc},
-       "\nCancelled by the user.", true},
-      {"distance 2", {at(front.middle()), at(left.middle()), at({10, 20, 3}), typed(""), esc},
-       "\nCancelled by the user.", true},
+      {"placement point",
+       {at(front.middle()), at(left.middle()), esc},
+       "\nNo valid point selected.",
+       true},
+      {"distance 1",
+       {at(front.middle()), at(left.middle()), at({10, 20, 3}), esc},
+       "\nCancelled by the user.",
+       true},
+      {"distance 2",
+       {at(front.middle()), at(left.middle()), at({10, 20, 3}), typed(""), esc},
+       "\nCancelled by the user.",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,11 +172,13 @@ TEST_P(Plate, EscAtEachPrompt) {
 
 TEST_P(Plate, PicksThatDoNotFitAreAskedAgain) {
   std::optional<Placement> p = placed({
-      at({50, 25, 3}),      // inside the top face: no edge
-      at(front.middle()),   //
-      at({50, 25, 3}),      // no edge again
-      at(left.middle()),    //
-      at({10, 20, 3}), typed(""), typed(""),
+      at({50, 25, 3}),     // inside the top face: no edge
+      at(front.middle()),  //
+      at({50, 25, 3}),     // no edge again
+      at(left.middle()),   //
+      at({10, 20, 3}),
+      typed(""),
+      typed(""),
   });
   ASSERT_TRUE(p) << host.printed();
   EXPECT_EQ(occurrences("\nNot a Line or Arc. Try again."), 1);
@@ -195,17 +204,42 @@ TEST_P(Plate, PartTypeWithAndWithoutTheFlag) {
   EXPECT_EQ(nbemu::lisp::prin1(place({at({50, 25, 3})}, "1")), "T");
   EXPECT_EQ(occurrences("Not a Line or Arc"), 0);
   // Without it, the part is a solid like any other.
-  std::optional<Placement> p = placed(
-      {at({50, 25, 3}), at(front.middle()), at(left.middle()), at({10, 20, 3}), typed(""),
-       typed("")});
+  std::optional<Placement> p = placed({at({50, 25, 3}), at(front.middle()), at(left.middle()),
+                                       at({10, 20, 3}), typed(""), typed("")});
   ASSERT_TRUE(p) << host.printed();
   EXPECT_EQ(occurrences("\nNot a Line or Arc. Try again."), 1);
   EXPECT_EQ(p->wall, 3.0);
   // 0 is no flag either.
   host.eval("(command \"_.ucs\" \"_w\")");
-  EXPECT_TRUE(placed({at(front.middle()), at(left.middle()), at({10, 20, 3}), typed(""),
-                      typed("")},
-                     "0"));
+  EXPECT_TRUE(
+      placed({at(front.middle()), at(left.middle()), at({10, 20, 3}), typed(""), typed("")}, "0"));
+}
+
+TEST_P(Plate, HostFailuresEndSoundly) {
+  // Each host call of these names made to fail in turn, one call at a time:
+  // the call ends with nil or the whole list, and leaves nothing open or
+  // alive (the host's checks after the call count as failures).
+  struct Fault {
+    const char* name;
+    int calls;  // more than one full placement makes
+  };
+  for (const Fault& fault : {Fault{"open", 20}, Fault{"ads_newrb", 4}, Fault{"ads_buildlist", 2},
+                             Fault{"ads_command", 3}}) {
+    for (int n = 1; n <= fault.calls; ++n) {
+      SCOPED_TRACE(std::string(fault.name) + " #" + std::to_string(n));
+      host.session().faults().clear();
+      host.eval("(command \"_.ucs\" \"_w\")");
+      host.session().faults().fail(fault.name, n);
+      lisp::Value value =
+          place({at(front.middle()), at(left.middle()), at({10, 20, 3}), typed(""), typed("")});
+      std::optional<Placement> p = placementOf(value);
+      EXPECT_TRUE(value.isNil() || (p && p->wall == 3.0)) << nbemu::lisp::prin1(value);
+      host.session().display().clearHighlights();
+    }
+  }
+  host.session().faults().clear();
+  EXPECT_NE(host.printed().find("\nARX: Can't open entity for Read."), std::string::npos);
+  EXPECT_NE(host.printed().find("\nARX: Out of memory."), std::string::npos);
 }
 
 // A plate with a half-round notch at its right end: the notch's top edge is
@@ -218,8 +252,8 @@ class NotchedPlate : public PlacementTest {
     name("plate", plate);
     host.eval("(command \"_.CYLINDER\" '(100 25 -1) 10 5)");
     host.eval("(command \"_.SUBTRACT\" plate \"\" (entlast) \"\")");
-    OwnedEntity arc = subentity(host, plate, AcDb::kEdgeSubentType,
-                                edgeThrough(host, plate, {90, 25, 3}).index);
+    OwnedEntity arc =
+        subentity(host, plate, AcDb::kEdgeSubentType, edgeThrough(host, plate, {90, 25, 3}).index);
     ASSERT_TRUE(arc && AcDbArc::cast(arc.get())) << host.printed();
     notch.reset(AcDbArc::cast(arc.release()));
   }
@@ -253,9 +287,8 @@ TEST_P(NotchedPlate, ArcEdge) {
 }
 
 TEST_P(NotchedPlate, ArcAsSecondEdgeIsRefused) {
-  std::optional<Placement> p =
-      placed({at({50, 0, 3}), at({90, 25, 3}), at({0, 25, 3}), at({10, 20, 3}), typed(""),
-              typed("")});
+  std::optional<Placement> p = placed(
+      {at({50, 0, 3}), at({90, 25, 3}), at({0, 25, 3}), at({10, 20, 3}), typed(""), typed("")});
   ASSERT_TRUE(p) << host.printed();
   EXPECT_EQ(occurrences("\nNot a line. Try again."), 1);
   EXPECT_EQ(p->edgeMode, 0);
@@ -263,8 +296,7 @@ TEST_P(NotchedPlate, ArcAsSecondEdgeIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, Plate, nbtest::bothBuilds(), nbtest::BuildParamName());
-INSTANTIATE_TEST_SUITE_P(BothBuilds, NotchedPlate, nbtest::bothBuilds(),
-                         nbtest::BuildParamName());
+INSTANTIATE_TEST_SUITE_P(BothBuilds, NotchedPlate, nbtest::bothBuilds(), nbtest::BuildParamName());
 
 }  // namespace
 }  // namespace placementtest

@@ -24,7 +24,9 @@ const Model kModels[] = {
 };
 
 // The largest planar face of the solid, and two of its straight edges that
-// are not parallel: the longest one, and the longest of those across it.
+// are not parallel: the longest one, and the longest of those across it
+// that meet it at a corner. (Two edges far apart on the NIST part's face are
+// 1e-4 mm out of one plane, beyond the coplanarity test's tolerance.)
 struct LargestFace {
   int index = 0;
   double area = 0;
@@ -52,14 +54,27 @@ LargestFace largestFace(HostSession& host, AcDbObjectId solid) {
   }
   for (auto& line : lines)
     if (!largest.first || length(*line) > length(*largest.first)) largest.first.swap(line);
-  const AcGeVector3d along = largest.first
-                                 ? largest.first->endPoint() - largest.first->startPoint()
-                                 : AcGeVector3d();
-  for (auto& line : lines) {
-    if (!line) continue;
-    const AcGeVector3d other = line->endPoint() - line->startPoint();
-    if (other.isParallelTo(along, AcGeTol()) ) continue;
-    if (!largest.second || length(*line) > length(*largest.second)) largest.second.swap(line);
+  const AcGeVector3d along =
+      largest.first ? largest.first->endPoint() - largest.first->startPoint() : AcGeVector3d();
+  // An edge that meets the first one at a corner, as a user picks them; any
+  // other across it when there is none.
+  AcGeTol corner;
+  corner.setEqualPoint(1e-6);
+  auto meets = [&](const AcDbLine& line) {
+    for (const AcGePoint3d& p : {line.startPoint(), line.endPoint()})
+      if (p.isEqualTo(largest.first->startPoint(), corner) ||
+          p.isEqualTo(largest.first->endPoint(), corner))
+        return true;
+    return false;
+  };
+  for (bool atCorner : {true, false}) {
+    for (auto& line : lines) {
+      if (!line || (atCorner && !meets(*line))) continue;
+      const AcGeVector3d other = line->endPoint() - line->startPoint();
+      if (other.isParallelTo(along, AcGeTol())) continue;
+      if (!largest.second || length(*line) > length(*largest.second)) largest.second.swap(line);
+    }
+    if (largest.second) break;
   }
   return largest;
 }
@@ -80,13 +95,9 @@ TEST_P(SheetMetal, ThicknessFromTheLargestFace) {
     ASSERT_EQ(nbtest::typeName(host, solid), "3DSOLID") << host.printed();
     LargestFace face = largestFace(host, solid);
     ASSERT_TRUE(face.first && face.second) << "face " << face.index;
-    {
-      AcGePlane pl(face.first->startPoint(), face.first->endPoint(), face.second->startPoint());
-      std::printf("DEV %s %g %g\n", model.file, pl.distanceTo(face.second->endPoint()), pl.distanceTo(face.second->startPoint()));
-    }
 
-    std::optional<Placement> p = placed({at(middle(*face.first)), at(middle(*face.second)),
-                                         typed("1,1,0"), typed(""), typed("")});
+    std::optional<Placement> p = placed(
+        {at(middle(*face.first)), at(middle(*face.second)), typed("1,1,0"), typed(""), typed("")});
     ASSERT_TRUE(p) << host.printed();
     EXPECT_EQ(p->solid, solid);
     EXPECT_EQ(p->edgeMode, 0);

@@ -88,8 +88,8 @@ TEST_P(WallDistance, StraightEdgesWithoutAPlanarFaceOfTheirOwn) {
   name("cone", lastEntity());
   host.eval("(command \"_.BOX\" '(-20 0 -1) '(0 20 30))");
   host.eval("(command \"_.SUBTRACT\" cone \"\" (entlast) \"\")");
-  EXPECT_EQ(nbemu::lisp::prin1(place({at({0, 5, 5}), at({-5, 0, 5}), typed("1,1,0"), typed(""),
-                                      typed("")})),
+  EXPECT_EQ(nbemu::lisp::prin1(
+                place({at({0, 5, 5}), at({-5, 0, 5}), typed("1,1,0"), typed(""), typed("")})),
             "nil");
   EXPECT_NE(host.printed().find("\nNo planar face at the selected edge(s)."), std::string::npos)
       << host.printed();
@@ -112,8 +112,7 @@ TEST_P(WallDistance, ArcWithoutAPlanarFace) {
       << host.printed();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBuilds, WallDistance, nbtest::bothBuilds(),
-                         nbtest::BuildParamName());
+INSTANTIATE_TEST_SUITE_P(BothBuilds, WallDistance, nbtest::bothBuilds(), nbtest::BuildParamName());
 
 }  // namespace
 }  // namespace placementtest

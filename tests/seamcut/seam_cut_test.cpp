@@ -311,6 +311,34 @@ TEST_P(SeamCutTest, InOneBlockReferenceTheCopyAndTheFaceAreInWorldCoordinates) {
   EXPECT_EQ(host.session().failures(), 0) << host.printed();
 }
 
+TEST_P(SeamCutTest, PointsComeInTheUcsAPlacementCallLeftCurrent) {
+  cut.addTube();
+  // Two edges of a box's front face make a three-point UCS that stays
+  // current: origin (50, 0, 0), x along the world's x, y along its z.
+  host.eval(R"((command "_.BOX" '(50 0 0) '(60 20 5)))");
+  host.session().input().queueLine("55,0,0");
+  host.session().input().queueLine("50,0,2.5");
+  host.session().input().queueLine("2,2,0");
+  host.session().input().queueLine("");
+  host.session().input().queueLine("");
+  ASSERT_TRUE(host.eval("(nb_arx_select_placement)").isCons()) << host.printed();
+  const nbemu::Ucs& ucs = host.session().ucs();
+  ASSERT_FALSE(ucs.isWorld());
+
+  const AcGePoint3d onFace = around(kTubeOuter, 30, 10);
+  const AcGePoint3d nearTop = around(kTubeOuter, 30, kTubeLength - 0.1);
+  ASSERT_FALSE(ucs.fromWorld(nearTop).isEqualTo(nearTop));
+  SeamResult r = readResult(
+      cut.seamCut({pointText(ucs.fromWorld(onFace)), pointText(ucs.fromWorld(nearTop))}));
+  ASSERT_TRUE(r.ok) << host.printed();
+  // The same seam as with the world current; the result is in world
+  // coordinates.
+  expectSeamOn(r, kTubeOutside, kTubeLength);
+  EXPECT_TRUE(r.start.isEqualTo(around(kTubeOuter, 30, 0)) ||
+              r.end.isEqualTo(around(kTubeOuter, 30, 0)));
+  EXPECT_EQ(host.session().failures(), 0) << host.printed();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, SeamCutTest, nbtest::bothBuilds(), nbtest::BuildParamName());
 INSTANTIATE_TEST_SUITE_P(BothBuilds, SeamCutEscTest, nbtest::bothBuilds(),
                          nbtest::BuildParamName());

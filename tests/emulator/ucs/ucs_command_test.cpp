@@ -20,7 +20,9 @@ namespace {
 using nbtest::Build;
 using nbtest::HostSession;
 
-AcGePoint3d fromAds(const ads_point p) { return AcGePoint3d(p[0], p[1], p[2]); }
+AcGePoint3d fromAds(const ads_point p) {
+  return AcGePoint3d(p[0], p[1], p[2]);
+}
 
 // A point converted by ads_trans between world (0) and the UCS (1).
 AcGePoint3d trans(const AcGePoint3d& p, short from, short to, int disp = 0) {
@@ -58,8 +60,8 @@ TEST_F(UcsCommand, ThreePointsMakeTheUcsThatTransUses) {
   struct Case {
     AcGePoint3d world, inUcs;
   };
-  for (const Case& c : {Case{{10, 0, 0}, {0, 0, 0}}, Case{{10, 3, 0}, {3, 0, 0}},
-                        Case{{7, 0, 2}, {0, 3, 2}}}) {
+  for (const Case& c :
+       {Case{{10, 0, 0}, {0, 0, 0}}, Case{{10, 3, 0}, {3, 0, 0}}, Case{{7, 0, 2}, {0, 3, 2}}}) {
     EXPECT_TRUE(trans(c.world, 0, 1).isEqualTo(c.inUcs)) << nbtest::pointText(c.world);
     EXPECT_TRUE(trans(c.inUcs, 1, 0).isEqualTo(c.world)) << nbtest::pointText(c.inUcs);
   }
@@ -104,8 +106,8 @@ TEST_F(UcsCommand, TypedPointsAndPicksAreInTheUcs) {
 }
 
 TEST_F(UcsCommand, WorldComesBack) {
-  for (const char* world : {"(command \"_.ucs\" \"_w\")", "(command \"UCS\" \"world\")",
-                            "(command \"_.UCS\" \"\")"}) {
+  for (const char* world :
+       {"(command \"_.ucs\" \"_w\")", "(command \"UCS\" \"world\")", "(command \"_.UCS\" \"\")"}) {
     turnQuarter();
     host.eval(world);
     EXPECT_TRUE(ucs().isWorld()) << world;
@@ -125,7 +127,8 @@ TEST_F(UcsCommand, RefusedAnswersLeaveTheUcs) {
     const char* message;
   };
   const Case cases[] = {
-      {"(command \"_.UCS\" \"_3p\" '(0 0 0) '(1 0 0) '(2 0 0))", "\nThe three points lie on one line."},
+      {"(command \"_.UCS\" \"_3p\" '(0 0 0) '(1 0 0) '(2 0 0))",
+       "\nThe three points lie on one line."},
       {"(command \"_.UCS\" \"_3p\" '(1 1 0) '(1 1 0) '(2 0 0))",
        "\nThe point on the X axis is the origin."},
       {"(command \"_.UCS\" \"_zaxis\")", "\nInvalid option keyword."},

@@ -1,0 +1,306 @@
+// nb_arx_wj on solids from tens to hundreds of faces: the sheet-metal parts
+// of the shared models, and L-brackets with a growing grid of holes in one
+// plate. The whole call through the host is timed, and apart from it the
+// kernel's two shares of the wedge cut:
+//   slices  the solid cut at the plane through the bend's axis, then its
+//           negative half cut again at the plane a hundredth of a degree on;
+//   union   the rest of that half united back into the solid.
+// The rest (the module's own work, the copy, the exploded faces and their
+// SAT records) is whole - slices - union. The union glues solids that only
+// touch, so it must cost no more than the two slices together: each
+// iteration of BM_CutShares checks that, and the run reports an error when
+// it does not hold.
+#include <benchmark/benchmark.h>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Cylinder.hxx>
+#include <gp_Lin.hxx>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "emulator/core/session.h"
+#include "emulator/modeler/geometry.h"
+#include "emulator/modeler/modeler.h"
+#include "emulator/modeler/subentity_factory.h"
+#include "host/ads.h"
+#include "host/dbbrep.h"
+
+namespace lisp = nbemu::lisp;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kWedgeAngle = 1.7453292519943296e-4;  // 0.01 degree
+
+const std::string& installFolder() {
+  static const std::string folder = [] {
+    std::string f =
+        (fs::temp_directory_path() / ("nb_bench_seam_cut_" + std::to_string(::getpid())))
+            .string() +
+        "/";
+    fs::create_directories(f);
+    fs::copy_file(std::string(NB_SOURCE_DIR) + "/examples/install/nb_prmpt.txt",
+                  f + "nb_prmpt.txt", fs::copy_options::overwrite_existing);
+    return f;
+  }();
+  return folder;
+}
+
+AcGePoint3d toAcGe(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
+
+// Where a seam cut goes on a solid: the pick inside the bend face, the
+// point near its end, and the axis and boundary point the cut uses.
+struct CutSite {
+  AcGePoint3d pick, nearEnd;
+  AcGePoint3d a, e, p;
+};
+
+// An L-bracket about the z axis (bend radius 2 inside, 3 outside, 20 high)
+// whose plate along -y has holes in rows of eight: 10 + holes faces.
+TopoDS_Shape bracketWithHoles(int holes) {
+  const double length = 2.0 * ((holes + 7) / 8) + 2;
+  TopoDS_Shape outer = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 3, 20).Shape();
+  TopoDS_Shape inner = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp::DZ()), 2, 22).Shape();
+  TopoDS_Shape quarter = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, -1), gp_Pnt(10, 10, 21)).Shape();
+  TopoDS_Shape bend = BRepAlgoAPI_Common(BRepAlgoAPI_Cut(outer, inner).Shape(), quarter).Shape();
+  TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(2, -length, 0), gp_Pnt(3, 0, 20)).Shape();
+  TopoDS_Compound pins;
+  BRep_Builder builder;
+  builder.MakeCompound(pins);
+  for (int i = 0; i < holes; ++i) {
+    const gp_Pnt base(1, -2.0 - 2.0 * (i / 8), 2.0 + 2.0 * (i % 8));
+    builder.Add(pins, BRepPrimAPI_MakeCylinder(gp_Ax2(base, gp::DX()), 0.5, 3).Shape());
+  }
+  if (holes > 0) plate = BRepAlgoAPI_Cut(plate, pins).Shape();
+  TopoDS_Shape other = BRepPrimAPI_MakeBox(gp_Pnt(-30, 2, 0), gp_Pnt(0, 3, 20)).Shape();
+  TopoDS_Shape bracket = BRepAlgoAPI_Fuse(BRepAlgoAPI_Fuse(bend, plate).Shape(), other).Shape();
+  // As the host's UNION leaves it: faces on one surface merged.
+  ShapeUpgrade_UnifySameDomain unify(bracket, true, true, false);
+  unify.Build();
+  for (TopExp_Explorer e(unify.Shape(), TopAbs_SOLID); e.More(); e.Next()) return e.Current();
+  return {};
+}
+
+CutSite bracketSite() {
+  const double r = 3 / std::sqrt(2.0);
+  return {{r, r, 10}, {r, r, 19.9}, {0, 0, 0}, {r, r, 20}, {0, 0, 1}};
+}
+
+// The first outer bend face of a part (a partial cylinder with a coaxial
+// partial partner a sheet thickness inside) and a cut across its middle.
+std::optional<CutSite> bendSite(const TopoDS_Shape& shape) {
+  nbemu::Geometry g(shape);
+  struct Face {
+    int index;
+    gp_Cylinder cylinder;
+    bool full;
+  };
+  std::vector<Face> cylinders;
+  for (int i = 1; i <= g.faceCount(); ++i) {
+    BRepAdaptor_Surface s(g.face(i));
+    if (s.GetType() != GeomAbs_Cylinder) continue;
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(g.face(i), u0, u1, v0, v1);
+    cylinders.push_back({i, s.Cylinder(), u1 - u0 > 2 * M_PI - 1e-6});
+  }
+  for (const Face& outer : cylinders)
+    for (const Face& inner : cylinders) {
+      const double t = outer.cylinder.Radius() - inner.cylinder.Radius();
+      if (outer.full || inner.full || t < 0.5 || t > 3) continue;
+      const gp_Ax1 axis = outer.cylinder.Axis();
+      if (!axis.IsParallel(inner.cylinder.Axis(), 1e-9) ||
+          gp_Lin(axis).Distance(inner.cylinder.Location()) > 1e-6)
+        continue;
+      double u0, u1, v0, v1;
+      BRepTools::UVBounds(g.face(outer.index), u0, u1, v0, v1);
+      BRepAdaptor_Surface s(g.face(outer.index));
+      const double u = (u0 + u1) / 2;
+      CutSite site;
+      site.pick = toAcGe(s.Value(u, (v0 + v1) / 2));
+      site.nearEnd = toAcGe(s.Value(u, v0 + 0.02 * (v1 - v0)));
+      site.e = toAcGe(s.Value(u, v0));
+      site.a = toAcGe(axis.Location());
+      site.p = toAcGe(axis.Location().Translated(gp_Vec(axis.Direction())));
+      return site;
+    }
+  return std::nullopt;
+}
+
+const char* const kModels[] = {
+    "small-cover-1mm.step",       "wheel-support-bracket-2mm.step", "motor-bracket-2mm.step",
+    "support-bracket-1p2mm.step", "nist-ctc03-sheet-0p075in.step",
+};
+
+struct Subject {
+  TopoDS_Shape shape;
+  CutSite site;
+  bool ok = false;
+};
+
+// The solids benchmarked, made once: models by index, brackets by holes.
+const Subject& model(int index) {
+  static std::map<int, Subject> read;
+  auto it = read.find(index);
+  if (it == read.end()) {
+    Subject s;
+    nbemu::modeler::ImportResult imported = nbemu::modeler::importStep(
+        std::string(NB_SOURCE_DIR) + "/../shared/models/" + kModels[index]);
+    if (imported.root && !imported.root->solids.empty()) {
+      s.shape = imported.root->solids[0]->geometry()->shape();
+      for (AcDb3dSolid* solid : imported.root->solids) delete solid;
+      if (std::optional<CutSite> site = bendSite(s.shape)) {
+        s.site = *site;
+        s.ok = true;
+      }
+    }
+    it = read.emplace(index, s).first;
+  }
+  return it->second;
+}
+
+const Subject& bracket(int holes) {
+  static std::map<int, Subject> made;
+  auto it = made.find(holes);
+  if (it == made.end()) it = made.emplace(holes, Subject{bracketWithHoles(holes), bracketSite(), true}).first;
+  return it->second;
+}
+
+// One host with the module loaded and the solid in model space.
+struct Host {
+  nbemu::Session session;
+  nbemu::Application* app = nullptr;
+  explicit Host(const TopoDS_Shape& shape) {
+    app = session.applications().load(NB_MODULE_DIR "/nb_arx14.so");
+    session.lisp().setVariable("nbkat", lisp::makeString(installFolder()));
+    AcDbEntity* entity = nbemu::entityForShape(shape);
+    AcDbObjectId id;
+    session.database().addEntity(*session.database().modelSpace(), entity, id);
+    entity->close();
+  }
+};
+
+std::string pointText(const AcGePoint3d& p) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g", p.x, p.y, p.z);
+  return text;
+}
+
+void seamCutWhole(benchmark::State& state, const Subject& subject) {
+  if (!subject.ok) {
+    state.SkipWithError("no bend to cut");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = std::make_unique<Host>(subject.shape);
+    if (!host->app) {
+      state.SkipWithError("module not loaded");
+      return;
+    }
+    host->session.input().queueLine(pointText(subject.site.pick));
+    host->session.input().queueLine(pointText(subject.site.nearEnd));
+    state.ResumeTiming();
+    lisp::Value result = host->session.applications().invoke(host->app, 8, {});
+    state.PauseTiming();
+    const bool cut = result.isCons();
+    host.reset();  // the drawing's entities go outside the timing
+    state.ResumeTiming();
+    if (!cut) {
+      state.SkipWithError("the seam cut gave no list");
+      return;
+    }
+  }
+  state.counters["faces"] = nbemu::Geometry(subject.shape).faceCount();
+}
+
+using Clock = std::chrono::steady_clock;
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The kernel's shares of the wedge cut, each timed on its own.
+void cutShares(benchmark::State& state, const Subject& subject) {
+  if (!subject.ok) {
+    state.SkipWithError("no bend to cut");
+    return;
+  }
+  nbemu::Session session;
+  double slices = 0, unions = 0;
+  const CutSite& s = subject.site;
+  AcGePoint3d turned = s.e;
+  turned.rotateBy(kWedgeAngle, s.a - s.p, s.a);
+  for (auto _ : state) {
+    std::unique_ptr<AcDb3dSolid> solid(new AcDb3dSolid);
+    solid->geometry()->setShape(subject.shape);
+    Clock::time_point start = Clock::now();
+    AcDb3dSolid* half = nullptr;
+    AcDb3dSolid* rest = nullptr;
+    solid->getSlice(AcGePlane(s.a, s.e, s.p), true, half);
+    std::unique_ptr<AcDb3dSolid> ownedHalf(half);
+    if (half) half->getSlice(AcGePlane(s.a, turned, s.p), true, rest);
+    std::unique_ptr<AcDb3dSolid> ownedRest(rest);
+    const double sliced = millisecondsSince(start);
+    if (!rest) {
+      state.SkipWithError("the slices left no rest");
+      return;
+    }
+    start = Clock::now();
+    const Acad::ErrorStatus united = solid->booleanOper(AcDb::kBoolUnite, rest);
+    const double unite = millisecondsSince(start);
+    if (united != Acad::eOk) {
+      state.SkipWithError("the union failed");
+      return;
+    }
+    slices += sliced;
+    unions += unite;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["faces"] = nbemu::Geometry(subject.shape).faceCount();
+  state.counters["slices_ms"] = slices / n;
+  state.counters["union_ms"] = unions / n;
+  state.counters["union_per_slices"] = slices > 0 ? unions / slices : 0;
+  if (unions > slices) state.SkipWithError("the union cost more than the two slices");
+}
+
+void BM_SeamCutModel(benchmark::State& state) {
+  state.SetLabel(kModels[state.range(0)]);
+  seamCutWhole(state, model(static_cast<int>(state.range(0))));
+}
+void BM_CutSharesModel(benchmark::State& state) {
+  state.SetLabel(kModels[state.range(0)]);
+  cutShares(state, model(static_cast<int>(state.range(0))));
+}
+void BM_SeamCutBracket(benchmark::State& state) {
+  seamCutWhole(state, bracket(static_cast<int>(state.range(0))));
+}
+void BM_CutSharesBracket(benchmark::State& state) {
+  cutShares(state, bracket(static_cast<int>(state.range(0))));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SeamCutModel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutSharesModel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// 10 + holes faces: tens to hundreds.
+BENCHMARK(BM_SeamCutBracket)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutSharesBracket)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
