@@ -23,8 +23,7 @@ void BM_XpolarThroughTheHost(benchmark::State& state) {
     state.SkipWithError("module not loaded");
     return;
   }
-  std::vector<lisp::Value> args = {lisp::makeReal(1.0), lisp::makeReal(2.0),
-                                   lisp::makeReal(0.5)};
+  std::vector<lisp::Value> args = {lisp::makeReal(1.0), lisp::makeReal(2.0), lisp::makeReal(0.5)};
   for (auto _ : state)
     benchmark::DoNotOptimize(host.session.applications().invoke(host.app, 11, args));
 }
@@ -39,8 +38,8 @@ BENCHMARK(BM_XpolarFromLispText);
 
 void BM_UnitVectorThroughTheHost(benchmark::State& state) {
   Host host;
-  std::vector<lisp::Value> args = {lisp::makeList(
-      {lisp::makeReal(3.0), lisp::makeReal(0.0), lisp::makeReal(4.0)})};
+  std::vector<lisp::Value> args = {
+      lisp::makeList({lisp::makeReal(3.0), lisp::makeReal(0.0), lisp::makeReal(4.0)})};
   for (auto _ : state)
     benchmark::DoNotOptimize(host.session.applications().invoke(host.app, 13, args));
 }

@@ -39,8 +39,9 @@ namespace {
 
 const std::string& installFolder() {
   static const std::string folder = [] {
-    std::string f = (fs::temp_directory_path() / ("nb_bench_explode_" + std::to_string(::getpid())))
-                        .string() + "/";
+    std::string f =
+        (fs::temp_directory_path() / ("nb_bench_explode_" + std::to_string(::getpid()))).string() +
+        "/";
     fs::create_directories(f);
     fs::copy_file(std::string(NB_SOURCE_DIR) + "/examples/install/nb_prmpt.txt", f + "nb_prmpt.txt",
                   fs::copy_options::overwrite_existing);
@@ -53,7 +54,8 @@ const std::string& installFolder() {
 TopoDS_Shape plateWithHoles(int holes) {
   const int columns = static_cast<int>(std::ceil(std::sqrt(holes)));
   const int rows = (holes + columns - 1) / columns;
-  TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(columns * 10.0, rows * 10.0, 2)).Shape();
+  TopoDS_Shape plate =
+      BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(columns * 10.0, rows * 10.0, 2)).Shape();
   TopoDS_Compound pins;
   BRep_Builder builder;
   builder.MakeCompound(pins);
@@ -65,9 +67,11 @@ TopoDS_Shape plateWithHoles(int holes) {
 }
 
 const char* const kModels[] = {
-    "turned-adapter-chamfers.step", "small-cover-1mm.step",    "wheel-support-bracket-2mm.step",
-    "motor-bracket-2mm.step",       "countersunk-plate-6mm.step", "feature-block-inch.step",
-    "support-bracket-1p2mm.step",   "nist-ctc03-sheet-0p075in.step", "nist-ctc01-machined.step",
+    "turned-adapter-chamfers.step",   "small-cover-1mm.step",
+    "wheel-support-bracket-2mm.step", "motor-bracket-2mm.step",
+    "countersunk-plate-6mm.step",     "feature-block-inch.step",
+    "support-bracket-1p2mm.step",     "nist-ctc03-sheet-0p075in.step",
+    "nist-ctc01-machined.step",
 };
 
 // The solids benchmarked, made once: by face count for the plates, by
@@ -130,7 +134,8 @@ void explodeWhole(benchmark::State& state, const TopoDS_Shape& shape) {
     state.ResumeTiming();
   }
   state.counters["faces"] = static_cast<double>(nbemu::Geometry(shape).faceCount());
-  if (static_cast<double>(groups) != state.counters["faces"]) state.SkipWithError("groups != faces");
+  if (static_cast<double>(groups) != state.counters["faces"])
+    state.SkipWithError("groups != faces");
 }
 
 // The kernel's share: the entities explode asks for.
@@ -139,10 +144,12 @@ void kernelShare(benchmark::State& state, const TopoDS_Shape& shape) {
   const int faces = solid->geometry()->faceCount();
   for (auto _ : state) {
     for (int f = 1; f <= faces; ++f) {
-      std::unique_ptr<AcDbEntity> face(solid->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, f)));
+      std::unique_ptr<AcDbEntity> face(
+          solid->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, f)));
       for (int pass = 0; pass < 3; ++pass)
         for (int e = 1;; ++e) {
-          std::unique_ptr<AcDbEntity> edge(face->subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, e)));
+          std::unique_ptr<AcDbEntity> edge(
+              face->subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, e)));
           if (!edge) break;
         }
     }

@@ -53,18 +53,19 @@ constexpr double kWedgeAngle = 1.7453292519943296e-4;  // 0.01 degree
 const std::string& installFolder() {
   static const std::string folder = [] {
     std::string f =
-        (fs::temp_directory_path() / ("nb_bench_seam_cut_" + std::to_string(::getpid())))
-            .string() +
+        (fs::temp_directory_path() / ("nb_bench_seam_cut_" + std::to_string(::getpid()))).string() +
         "/";
     fs::create_directories(f);
-    fs::copy_file(std::string(NB_SOURCE_DIR) + "/examples/install/nb_prmpt.txt",
-                  f + "nb_prmpt.txt", fs::copy_options::overwrite_existing);
+    fs::copy_file(std::string(NB_SOURCE_DIR) + "/examples/install/nb_prmpt.txt", f + "nb_prmpt.txt",
+                  fs::copy_options::overwrite_existing);
     return f;
   }();
   return folder;
 }
 
-AcGePoint3d toAcGe(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
+AcGePoint3d toAcGe(const gp_Pnt& p) {
+  return AcGePoint3d(p.X(), p.Y(), p.Z());
+}
 
 // Where a seam cut goes on a solid: the pick inside the bend face, the
 // point near its end, and the axis and boundary point the cut uses.
@@ -179,7 +180,8 @@ const Subject& model(int index) {
 const Subject& bracket(int holes) {
   static std::map<int, Subject> made;
   auto it = made.find(holes);
-  if (it == made.end()) it = made.emplace(holes, Subject{bracketWithHoles(holes), bracketSite(), true}).first;
+  if (it == made.end())
+    it = made.emplace(holes, Subject{bracketWithHoles(holes), bracketSite(), true}).first;
   return it->second;
 }
 

@@ -3,8 +3,8 @@
 namespace nb {
 
 bool isNumberNode(const resbuf* node) {
-  return node && (node->restype == RTSHORT || node->restype == RTLONG ||
-                  node->restype == RTREAL || node->restype == RTANG);
+  return node && (node->restype == RTSHORT || node->restype == RTLONG || node->restype == RTREAL ||
+                  node->restype == RTANG);
 }
 
 double argToReal(const resbuf* node) {

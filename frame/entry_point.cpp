@@ -39,8 +39,7 @@ NB_MODULE_EXPORT unsigned int acrxGetApiVersion() {
 #endif
 }
 
-NB_MODULE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg,
-                                                 void* appId) {
+NB_MODULE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
   switch (msg) {
     case AcRx::kInitAppMsg:
       makeUnloadable(appId);

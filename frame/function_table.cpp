@@ -8,8 +8,7 @@ const FunctionEntry kFunctionTable[] = {
 #undef NB_FUNCTION
 };
 
-const int kFunctionCount =
-    static_cast<int>(sizeof(kFunctionTable) / sizeof(kFunctionTable[0]));
+const int kFunctionCount = static_cast<int>(sizeof(kFunctionTable) / sizeof(kFunctionTable[0]));
 
 // The position in the table is the function code: catch a list out of order.
 namespace {

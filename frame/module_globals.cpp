@@ -16,8 +16,7 @@ void initModuleGlobals() {
   // The older host has its own whole-entity path.
   g.nullSubent = ::kNullSubent;
 #else
-  g.nullSubent = AcDbFullSubentPath(g.nullId,
-                                    AcDbSubentId(AcDb::kNullSubentType, 0));
+  g.nullSubent = AcDbFullSubentPath(g.nullId, AcDbSubentId(AcDb::kNullSubentType, 0));
 #endif
   g_globals = g;
 }

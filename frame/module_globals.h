@@ -16,7 +16,9 @@ void initModuleGlobals();
 // Valid after initModuleGlobals (made then if the host skipped the hook).
 const ModuleGlobals& moduleGlobals();
 
-inline const AcDbObjectId& nullObjectId() { return moduleGlobals().nullId; }
+inline const AcDbObjectId& nullObjectId() {
+  return moduleGlobals().nullId;
+}
 inline const AcDbFullSubentPath& nullSubentPath() {
   return moduleGlobals().nullSubent;
 }

@@ -11,7 +11,9 @@ namespace {
 std::size_t runtimeMsize(void* block) {
   return block ? malloc_usable_size(block) : 0;
 }
-char* runtimeStrdup(const char* text) { return text ? ::strdup(text) : nullptr; }
+char* runtimeStrdup(const char* text) {
+  return text ? ::strdup(text) : nullptr;
+}
 
 AcrxHostHeap g_heap = {std::malloc,  std::free,    std::calloc,
                        std::realloc, runtimeMsize, runtimeStrdup};
@@ -21,15 +23,23 @@ void bindToHost(const AcrxHostHeap* host) {
   if (host) g_heap = *host;
 }
 
-void* allocate(std::size_t size) { return g_heap.malloc(size); }
-void release(void* block) { g_heap.free(block); }
+void* allocate(std::size_t size) {
+  return g_heap.malloc(size);
+}
+void release(void* block) {
+  g_heap.free(block);
+}
 void* allocateZeroed(std::size_t count, std::size_t size) {
   return g_heap.calloc(count, size);
 }
 void* reallocate(void* block, std::size_t size) {
   return g_heap.realloc(block, size);
 }
-std::size_t blockSize(void* block) { return g_heap.msize(block); }
-char* duplicate(const char* text) { return g_heap.strdup(text); }
+std::size_t blockSize(void* block) {
+  return g_heap.msize(block);
+}
+char* duplicate(const char* text) {
+  return g_heap.strdup(text);
+}
 
 }  // namespace nb::heap

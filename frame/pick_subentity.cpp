@@ -24,8 +24,7 @@ bool selectionDetails(const ads_name selection, int& gsMarker, ads_name entity) 
 
 #if defined(NB_R13)
 
-int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker,
-                  ads_point pickPoint) {
+int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker, ads_point pickPoint) {
   ads_name picked;
   int status = ads_entsel(prompt, picked, pickPoint);
   if (status == RTCAN) {
@@ -49,8 +48,8 @@ int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker,
 
 #else
 
-int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker,
-                  ads_point pickPoint, AcDbObjectIdArray& containers) {
+int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker, ads_point pickPoint,
+                  AcDbObjectIdArray& containers) {
   ads_name picked;
   ads_matrix unused;
   resbuf* chain = nullptr;

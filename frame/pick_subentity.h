@@ -19,13 +19,12 @@ enum PickResult {
 
 #if defined(NB_R13)
 // The older host has no nested pick: no containers.
-int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker,
-                  ads_point pickPoint);
+int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker, ads_point pickPoint);
 #else
 // containers: cleared, then the picked entity followed by the block
 // references that contain it, innermost first.
-int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker,
-                  ads_point pickPoint, AcDbObjectIdArray& containers);
+int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker, ads_point pickPoint,
+                  AcDbObjectIdArray& containers);
 #endif
 
 // The GS marker (and, for the older host, the entity) of member 0 of a

@@ -31,9 +31,13 @@ int ResultList::addEntityName(const ads_name name) {
   return addNode(RTENAME, name);
 }
 
-int ResultList::addListBegin() { return addNode(RTLB, nullptr); }
+int ResultList::addListBegin() {
+  return addNode(RTLB, nullptr);
+}
 
-int ResultList::addListEnd() { return addNode(RTLE, nullptr); }
+int ResultList::addListEnd() {
+  return addNode(RTLE, nullptr);
+}
 
 void ResultList::appendChain(resbuf* chain) {
   if (!chain) return;  // nothing to link
@@ -46,7 +50,9 @@ void ResultList::appendChain(resbuf* chain) {
   while (tail_->rbnext) tail_ = tail_->rbnext;
 }
 
-int ResultList::returnToLisp() { return ads_retlist(head_); }
+int ResultList::returnToLisp() {
+  return ads_retlist(head_);
+}
 
 resbuf* ResultList::rewind() {
   cursor_ = head_;

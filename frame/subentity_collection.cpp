@@ -57,7 +57,10 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
       return nullptr;
     }
     acdbGetAdsName(node->resval.rlname, newId);
-    if (tail) tail->rbnext = node; else head = node;
+    if (tail)
+      tail->rbnext = node;
+    else
+      head = node;
     tail = node;
   }
 
@@ -71,16 +74,14 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
 
 resbuf* faceEntities(AcDbObjectId entityId, const AcDbObjectIdArray* containers,
                      int transformFaces) {
-  return collectEntities(entityId, {AcDb::kFaceSubentType,
-                                    "\nARX: Can't open entitiy for read.", containers,
-                                    transformFaces});
+  return collectEntities(entityId, {AcDb::kFaceSubentType, "\nARX: Can't open entitiy for read.",
+                                    containers, transformFaces});
 }
 
 resbuf* edgeEntities(AcDbObjectId entityId, const AcDbObjectIdArray* containers,
                      int transformFaces) {
-  return collectEntities(entityId, {AcDb::kEdgeSubentType,
-                                    "\nARX: Can't open entity for Read.", containers,
-                                    transformFaces});
+  return collectEntities(entityId, {AcDb::kEdgeSubentType, "\nARX: Can't open entity for Read.",
+                                    containers, transformFaces});
 }
 
 int collectAll(AcDbObjectId entityId, ResultList& list, const AcDbObjectIdArray* containers,
@@ -120,8 +121,12 @@ int collectAll(AcDbObjectId entityId, ResultList& list, const AcDbObjectIdArray*
 int collectSubentPaths(AcDbObjectId entityId, ResultList& list) {
   return collectAll(entityId, list, nullptr, 0);
 }
-resbuf* collectFaceEntities(AcDbObjectId entityId) { return faceEntities(entityId, nullptr, 0); }
-resbuf* collectEdgeEntities(AcDbObjectId entityId) { return edgeEntities(entityId, nullptr, 0); }
+resbuf* collectFaceEntities(AcDbObjectId entityId) {
+  return faceEntities(entityId, nullptr, 0);
+}
+resbuf* collectEdgeEntities(AcDbObjectId entityId) {
+  return edgeEntities(entityId, nullptr, 0);
+}
 
 #else
 

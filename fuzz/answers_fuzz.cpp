@@ -10,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string line(reinterpret_cast<const char*>(data), size);
   nbemu::Answer answer = nbemu::parseAnswer(line);
-  if (auto point = nbemu::parsePointText(answer.text))
-    (void)nbemu::formatPointText(*point);
+  if (auto point = nbemu::parsePointText(answer.text)) (void)nbemu::formatPointText(*point);
   return 0;
 }

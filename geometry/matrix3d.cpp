@@ -26,8 +26,7 @@ double largestMagnitude(const AcGeMatrix3d& m) {
 // Gauss-Jordan elimination with partial pivoting. Gives false as soon as a
 // pivot is no larger than relTol times the largest entry; otherwise fills
 // inverse (when asked) and determinant.
-bool eliminate(const AcGeMatrix3d& m, double relTol, AcGeMatrix3d* inverse,
-               double* determinant) {
+bool eliminate(const AcGeMatrix3d& m, double relTol, AcGeMatrix3d* inverse, double* determinant) {
   double a[4][4];
   AcGeMatrix3d inv;
   std::copy(&m.entry[0][0], &m.entry[0][0] + 16, &a[0][0]);
@@ -122,7 +121,9 @@ AcGeMatrix3d AcGeMatrix3d::operator*(const AcGeMatrix3d& m) const {
   return product;
 }
 
-AcGeMatrix3d& AcGeMatrix3d::operator*=(const AcGeMatrix3d& m) { return postMultBy(m); }
+AcGeMatrix3d& AcGeMatrix3d::operator*=(const AcGeMatrix3d& m) {
+  return postMultBy(m);
+}
 
 AcGeMatrix3d& AcGeMatrix3d::preMultBy(const AcGeMatrix3d& left) {
   *this = left * *this;
@@ -223,10 +224,8 @@ AcGeMatrix3d& AcGeMatrix3d::setToMirroring(const AcGePoint3d& point) {
   return setToScaling(-1.0, point);
 }
 
-AcGeMatrix3d& AcGeMatrix3d::setCoordSystem(const AcGePoint3d& origin,
-                                           const AcGeVector3d& xAxis,
-                                           const AcGeVector3d& yAxis,
-                                           const AcGeVector3d& zAxis) {
+AcGeMatrix3d& AcGeMatrix3d::setCoordSystem(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                                           const AcGeVector3d& yAxis, const AcGeVector3d& zAxis) {
   setToIdentity();
   for (int row = 0; row < 3; ++row) {
     entry[row][0] = xAxis[row];
@@ -237,8 +236,8 @@ AcGeMatrix3d& AcGeMatrix3d::setCoordSystem(const AcGePoint3d& origin,
   return *this;
 }
 
-void AcGeMatrix3d::getCoordSystem(AcGePoint3d& origin, AcGeVector3d& xAxis,
-                                  AcGeVector3d& yAxis, AcGeVector3d& zAxis) const {
+void AcGeMatrix3d::getCoordSystem(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis,
+                                  AcGeVector3d& zAxis) const {
   origin.set(entry[0][3], entry[1][3], entry[2][3]);
   xAxis.set(entry[0][0], entry[1][0], entry[2][0]);
   yAxis.set(entry[0][1], entry[1][1], entry[2][1]);
@@ -246,10 +245,9 @@ void AcGeMatrix3d::getCoordSystem(AcGePoint3d& origin, AcGeVector3d& xAxis,
 }
 
 AcGeMatrix3d& AcGeMatrix3d::setToAlignCoordSys(
-    const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis,
-    const AcGeVector3d& fromYAxis, const AcGeVector3d& fromZAxis,
-    const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis, const AcGeVector3d& toYAxis,
-    const AcGeVector3d& toZAxis) {
+    const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis, const AcGeVector3d& fromYAxis,
+    const AcGeVector3d& fromZAxis, const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis,
+    const AcGeVector3d& toYAxis, const AcGeVector3d& toZAxis) {
   AcGeMatrix3d from, to, fromInverse;
   from.setCoordSystem(fromOrigin, fromXAxis, fromYAxis, fromZAxis);
   to.setCoordSystem(toOrigin, toXAxis, toYAxis, toZAxis);
@@ -294,13 +292,14 @@ AcGeMatrix3d AcGeMatrix3d::mirroring(const AcGePoint3d& point) {
   return AcGeMatrix3d().setToMirroring(point);
 }
 
-AcGeMatrix3d AcGeMatrix3d::alignCoordSys(
-    const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis,
-    const AcGeVector3d& fromYAxis, const AcGeVector3d& fromZAxis,
-    const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis, const AcGeVector3d& toYAxis,
-    const AcGeVector3d& toZAxis) {
-  return AcGeMatrix3d().setToAlignCoordSys(fromOrigin, fromXAxis, fromYAxis, fromZAxis,
-                                           toOrigin, toXAxis, toYAxis, toZAxis);
+AcGeMatrix3d AcGeMatrix3d::alignCoordSys(const AcGePoint3d& fromOrigin,
+                                         const AcGeVector3d& fromXAxis,
+                                         const AcGeVector3d& fromYAxis,
+                                         const AcGeVector3d& fromZAxis, const AcGePoint3d& toOrigin,
+                                         const AcGeVector3d& toXAxis, const AcGeVector3d& toYAxis,
+                                         const AcGeVector3d& toZAxis) {
+  return AcGeMatrix3d().setToAlignCoordSys(fromOrigin, fromXAxis, fromYAxis, fromZAxis, toOrigin,
+                                           toXAxis, toYAxis, toZAxis);
 }
 
 AcGeMatrix3d AcGeMatrix3d::worldToPlane(const AcGeVector3d& normal) {

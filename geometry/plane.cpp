@@ -13,8 +13,7 @@ AcGePlane::AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal) {
   set(origin, normal);
 }
 
-AcGePlane::AcGePlane(const AcGePoint3d& pntU, const AcGePoint3d& org,
-                     const AcGePoint3d& pntV) {
+AcGePlane::AcGePlane(const AcGePoint3d& pntU, const AcGePoint3d& org, const AcGePoint3d& pntV) {
   set(pntU, org, pntV);
 }
 
@@ -80,8 +79,7 @@ bool AcGePlane::isEqualTo(const AcGePlane& other, const AcGeTol& tol) const {
   return isCoplanarTo(other, tol);
 }
 
-AcGePoint3d AcGePlane::closestPointToPlanarEnt(const AcGePlane& other,
-                                               AcGePoint3d& pointOnOther,
+AcGePoint3d AcGePlane::closestPointToPlanarEnt(const AcGePlane& other, AcGePoint3d& pointOnOther,
                                                const AcGeTol& tol) const {
   AcGeLine3d common;
   if (intersectWith(other, common, tol)) {
@@ -92,8 +90,7 @@ AcGePoint3d AcGePlane::closestPointToPlanarEnt(const AcGePlane& other,
   return origin_;
 }
 
-bool AcGePlane::intersectWith(const AcGePlane& other, AcGeLine3d& line,
-                              const AcGeTol& tol) const {
+bool AcGePlane::intersectWith(const AcGePlane& other, AcGeLine3d& line, const AcGeTol& tol) const {
   if (normal_.isZeroLength(tol) || other.normal_.isZeroLength(tol)) return false;
   if (isParallelTo(other, tol)) return false;
   // The point sought is origin_ + a n1 + b n2 (the plane through origin_

@@ -10,7 +10,9 @@ static_assert(std::is_trivially_copyable<AcGePoint3d>::value, "AcGePoint3d must 
 
 const AcGePoint3d AcGePoint3d::kOrigin(0.0, 0.0, 0.0);
 
-double AcGePoint3d::distanceTo(const AcGePoint3d& p) const { return (*this - p).length(); }
+double AcGePoint3d::distanceTo(const AcGePoint3d& p) const {
+  return (*this - p).length();
+}
 
 bool AcGePoint3d::isEqualTo(const AcGePoint3d& p, const AcGeTol& tol) const {
   return distanceTo(p) <= tol.equalPoint();
@@ -36,18 +38,28 @@ AcGePoint3d& AcGePoint3d::transformBy(const AcGeMatrix3d& matrix) {
 
 double AcGePoint3d::operator[](int index) const {
   switch (index) {
-    case 0: return x;
-    case 1: return y;
-    case 2: return z;
-    default: nbge::reportBadIndex("AcGePoint3d::operator[]", index); return z;
+    case 0:
+      return x;
+    case 1:
+      return y;
+    case 2:
+      return z;
+    default:
+      nbge::reportBadIndex("AcGePoint3d::operator[]", index);
+      return z;
   }
 }
 
 double& AcGePoint3d::operator[](int index) {
   switch (index) {
-    case 0: return x;
-    case 1: return y;
-    case 2: return z;
-    default: nbge::reportBadIndex("AcGePoint3d::operator[]", index); return z;
+    case 0:
+      return x;
+    case 1:
+      return y;
+    case 2:
+      return z;
+    default:
+      nbge::reportBadIndex("AcGePoint3d::operator[]", index);
+      return z;
   }
 }

@@ -14,7 +14,9 @@ const AcGeVector3d AcGeVector3d::kYAxis(0.0, 1.0, 0.0);
 const AcGeVector3d AcGeVector3d::kZAxis(0.0, 0.0, 1.0);
 const AcGeVector3d AcGeVector3d::kIdentity(0.0, 0.0, 0.0);
 
-double AcGeVector3d::length() const { return std::sqrt(lengthSqrd()); }
+double AcGeVector3d::length() const {
+  return std::sqrt(lengthSqrd());
+}
 
 AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const {
   const double len = length();
@@ -98,18 +100,28 @@ AcGeVector3d& AcGeVector3d::transformBy(const AcGeMatrix3d& matrix) {
 
 double AcGeVector3d::operator[](int index) const {
   switch (index) {
-    case 0: return x;
-    case 1: return y;
-    case 2: return z;
-    default: nbge::reportBadIndex("AcGeVector3d::operator[]", index); return z;
+    case 0:
+      return x;
+    case 1:
+      return y;
+    case 2:
+      return z;
+    default:
+      nbge::reportBadIndex("AcGeVector3d::operator[]", index);
+      return z;
   }
 }
 
 double& AcGeVector3d::operator[](int index) {
   switch (index) {
-    case 0: return x;
-    case 1: return y;
-    case 2: return z;
-    default: nbge::reportBadIndex("AcGeVector3d::operator[]", index); return z;
+    case 0:
+      return x;
+    case 1:
+      return y;
+    case 2:
+      return z;
+    default:
+      nbge::reportBadIndex("AcGeVector3d::operator[]", index);
+      return z;
   }
 }

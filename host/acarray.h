@@ -145,8 +145,8 @@ class AcArray {
   bool isValid(int index) const { return index >= 0 && index < length(); }
 
   void report(const char* operation, int index) const {
-    std::fprintf(stderr, "AcArray::%s: index %d out of range (length %d)\n",
-                 operation, index, length());
+    std::fprintf(stderr, "AcArray::%s: index %d out of range (length %d)\n", operation, index,
+                 length());
   }
 
   // Stands in for an element that does not exist (see the top of the file).

@@ -63,9 +63,7 @@ class AcDbObjectId {
   friend constexpr bool operator!=(AcDbObjectId a, AcDbObjectId b) {
     return a.handle_ != b.handle_;
   }
-  friend constexpr bool operator<(AcDbObjectId a, AcDbObjectId b) {
-    return a.handle_ < b.handle_;
-  }
+  friend constexpr bool operator<(AcDbObjectId a, AcDbObjectId b) { return a.handle_ < b.handle_; }
 
  private:
   std::int32_t handle_ = 0;
@@ -75,16 +73,14 @@ typedef AcArray<AcDbObjectId> AcDbObjectIdArray;
 
 // An entity name names an object of the current drawing; an unknown name
 // gives the null id. Both answer eOk or an error status.
-NB_HOST_API Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id,
-                                              const ads_name name);
+NB_HOST_API Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
 NB_HOST_API Acad::ErrorStatus acdbGetAdsName(ads_name& name, AcDbObjectId id);
 
 // ---- Subentities ------------------------------------------------------------------
 class AcDbSubentId {
  public:
   AcDbSubentId() = default;
-  AcDbSubentId(AcDb::SubentType type, std::int32_t index)
-      : type_(type), index_(index) {}
+  AcDbSubentId(AcDb::SubentType type, std::int32_t index) : type_(type), index_(index) {}
 
   AcDb::SubentType type() const { return type_; }
   std::int32_t index() const { return index_; }
@@ -94,9 +90,7 @@ class AcDbSubentId {
   friend bool operator==(const AcDbSubentId& a, const AcDbSubentId& b) {
     return a.type_ == b.type_ && a.index_ == b.index_;
   }
-  friend bool operator!=(const AcDbSubentId& a, const AcDbSubentId& b) {
-    return !(a == b);
-  }
+  friend bool operator!=(const AcDbSubentId& a, const AcDbSubentId& b) { return !(a == b); }
 
  private:
   AcDb::SubentType type_ = AcDb::kNullSubentType;
@@ -108,13 +102,9 @@ class AcDbSubentId {
 class AcDbFullSubentPath {
  public:
   AcDbFullSubentPath() = default;
-  AcDbFullSubentPath(AcDb::SubentType type, std::int32_t index)
-      : subent_(type, index) {}
-  AcDbFullSubentPath(AcDbObjectId id, AcDbSubentId subent) : subent_(subent) {
-    ids_.append(id);
-  }
-  AcDbFullSubentPath(AcDbObjectId id, AcDb::SubentType type,
-                     std::int32_t index)
+  AcDbFullSubentPath(AcDb::SubentType type, std::int32_t index) : subent_(type, index) {}
+  AcDbFullSubentPath(AcDbObjectId id, AcDbSubentId subent) : subent_(subent) { ids_.append(id); }
+  AcDbFullSubentPath(AcDbObjectId id, AcDb::SubentType type, std::int32_t index)
       : AcDbFullSubentPath(id, AcDbSubentId(type, index)) {}
   AcDbFullSubentPath(const AcDbObjectIdArray& ids, AcDbSubentId subent)
       : ids_(ids), subent_(subent) {}
@@ -124,16 +114,13 @@ class AcDbFullSubentPath {
   AcDbSubentId& subentId() { return subent_; }
   const AcDbSubentId& subentId() const { return subent_; }
 
-  friend bool operator==(const AcDbFullSubentPath& a,
-                         const AcDbFullSubentPath& b) {
-    if (a.subent_ != b.subent_ || a.ids_.length() != b.ids_.length())
-      return false;
+  friend bool operator==(const AcDbFullSubentPath& a, const AcDbFullSubentPath& b) {
+    if (a.subent_ != b.subent_ || a.ids_.length() != b.ids_.length()) return false;
     for (int i = 0; i < a.ids_.length(); ++i)
       if (a.ids_[i] != b.ids_[i]) return false;
     return true;
   }
-  friend bool operator!=(const AcDbFullSubentPath& a,
-                         const AcDbFullSubentPath& b) {
+  friend bool operator!=(const AcDbFullSubentPath& a, const AcDbFullSubentPath& b) {
     return !(a == b);
   }
 

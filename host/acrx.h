@@ -40,9 +40,9 @@ class NB_HOST_API AcRxClass {
 };
 
 // Declares desc(), cast() and isA() for a runtime class.
-#define NB_RX_DECLARE_MEMBERS(CLASS)             \
-  static AcRxClass* desc();                      \
-  static CLASS* cast(const AcRxObject* object);  \
+#define NB_RX_DECLARE_MEMBERS(CLASS)            \
+  static AcRxClass* desc();                     \
+  static CLASS* cast(const AcRxObject* object); \
   AcRxClass* isA() const override
 
 class NB_HOST_API AcRxObject {
@@ -50,9 +50,7 @@ class NB_HOST_API AcRxObject {
   virtual ~AcRxObject();
   static AcRxClass* desc();
   virtual AcRxClass* isA() const;
-  bool isKindOf(const AcRxClass* other) const {
-    return isA()->isDerivedFrom(other);
-  }
+  bool isKindOf(const AcRxClass* other) const { return isA()->isDerivedFrom(other); }
 };
 
 // ---- System registry ----------------------------------------------------------
@@ -77,13 +75,9 @@ extern "C" NB_HOST_API AcRxDictionary* acrxSysRegistry();
 // ---- What a module exports ------------------------------------------------------
 // Plain C symbols the host looks up after loading a module.
 #define NB_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
-typedef AcRx::AppRetCode (*AcrxEntryPointFn)(AcRx::AppMsgCode msg,
-                                             void* appId);
+typedef AcRx::AppRetCode (*AcrxEntryPointFn)(AcRx::AppMsgCode msg, void* appId);
 typedef unsigned int (*AcrxGetApiVersionFn)();
 typedef int (*SetacrxPtpFn)();
 
 // The API versions a module may be built for.
-enum : unsigned int {
-  kNbApiVersionR14 = 0x000E0000u,
-  kNbApiVersionR13 = 0x000D0004u
-};
+enum : unsigned int { kNbApiVersionR14 = 0x000E0000u, kNbApiVersionR13 = 0x000D0004u };

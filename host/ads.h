@@ -38,8 +38,7 @@ NB_HOST_API resbuf* ads_getargs(void);
 NB_HOST_API void ads_fail(const char* text);
 
 // ---- Command line -----------------------------------------------------------
-NB_HOST_API int ads_printf(const char* format, ...)
-    __attribute__((format(printf, 1, 2)));
+NB_HOST_API int ads_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 NB_HOST_API int ads_alert(const char* text);
 // cronly 0: a space or Enter ends the answer; otherwise only Enter does.
 // result must hold at least 133 characters.
@@ -74,8 +73,8 @@ NB_HOST_API int ads_nentselp(const char* prompt, ads_name entres, ads_point ptre
                              ads_matrix xformres, resbuf** refstkres);
 NB_HOST_API int ads_entsel(const char* prompt, ads_name entres, ads_point ptres);
 // mode ":S" or null, pt1 a point (ads_point): the object under it.
-NB_HOST_API int ads_ssget(const char* mode, const void* pt1, const void* pt2,
-                          const resbuf* filter, ads_name ss);
+NB_HOST_API int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* filter,
+                          ads_name ss);
 // The details of member i: a new chain RTLB, method, entity name, GS marker, ...
 NB_HOST_API int ads_ssnamex(const ads_name ss, std::int32_t i, resbuf** details);
 NB_HOST_API int ads_ssname(const ads_name ss, std::int32_t i, ads_name entres);

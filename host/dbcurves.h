@@ -36,8 +36,8 @@ class NB_HOST_API AcDbArc : public AcDbCurve {
  public:
   NB_RX_DECLARE_MEMBERS(AcDbArc);
   AcDbArc();
-  AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
-          double startAngle, double endAngle);
+  AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
+          double endAngle);
 
   AcGePoint3d center() const;
   double radius() const;

@@ -10,8 +10,8 @@ class AcDbDatabase;
 class AcDbEntity;
 
 namespace nbemu {
-class Geometry;          // an entity's shape in the emulator's kernel
-struct ObjectAccess;     // the emulator's view of an object's state
+class Geometry;       // an entity's shape in the emulator's kernel
+struct ObjectAccess;  // the emulator's view of an object's state
 }  // namespace nbemu
 
 typedef AcArray<void*> AcDbVoidPtrArray;

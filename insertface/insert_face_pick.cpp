@@ -52,10 +52,9 @@ Acad::ErrorStatus pathsAtMarker(const AcDbEntity* outermost, AcDb::SubentType ty
   return outermost->getSubentPathsAtGsMarker(type, pick.gsMarker, AcGePoint3d::kOrigin,
                                              AcGeMatrix3d::kIdentity, count, paths, 0, nullptr);
 #else
-  return outermost->getSubentPathsAtGsMarker(type, pick.gsMarker, AcGePoint3d::kOrigin,
-                                             AcGeMatrix3d::kIdentity, count, paths,
-                                             pick.containers.length() - 1,
-                                             pick.containers.asArrayPtr());
+  return outermost->getSubentPathsAtGsMarker(
+      type, pick.gsMarker, AcGePoint3d::kOrigin, AcGeMatrix3d::kIdentity, count, paths,
+      pick.containers.length() - 1, pick.containers.asArrayPtr());
 #endif
 }
 
@@ -87,8 +86,8 @@ StepOutcome pickOnce(const std::string& prompt, InsertEdgePick& pick) {
 #if defined(NB_R13)
   int result = pickSubentity(pick.solidId, prompt.c_str(), pick.gsMarker, pick.pickPoint);
 #else
-  int result = pickSubentity(pick.solidId, prompt.c_str(), pick.gsMarker, pick.pickPoint,
-                             pick.containers);
+  int result =
+      pickSubentity(pick.solidId, prompt.c_str(), pick.gsMarker, pick.pickPoint, pick.containers);
 #endif
   if (result == kPickDone) return StepOutcome::kDone;
   return result == kPickCancelled ? StepOutcome::kCancelled : StepOutcome::kFailed;

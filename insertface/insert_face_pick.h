@@ -24,10 +24,10 @@ struct InsertEdgePick {
   AcDbObjectIdArray containers;  // the solid first, the outermost reference last
 #endif
   int gsMarker = 0;
-  ads_point pickPoint = {0.0, 0.0, 0.0};  // in the UCS current at the pick
-  AcGePoint3d ps, pe;                     // the edge, in the solid's coordinates
-  bool nested = false;                    // one block reference: transform applies
-  AcGeMatrix3d blockTransform;            // solid to world when nested
+  ads_point pickPoint = {0.0, 0.0, 0.0};            // in the UCS current at the pick
+  AcGePoint3d ps, pe;                               // the edge, in the solid's coordinates
+  bool nested = false;                              // one block reference: transform applies
+  AcGeMatrix3d blockTransform;                      // solid to world when nested
   std::unique_ptr<AcDbFullSubentPath[]> facePaths;  // faces at the marker
   int facePathCount = 0;
   int planarFaceCount = 0;

@@ -33,8 +33,7 @@ int answerT() {
 // point itself orders the edge.
 AcGePoint3d snappedPick(const InsertEdgePick& pick) {
   ads_point snapped;
-  if (ads_osnap(pick.pickPoint, "_END", snapped) != RTNORM)
-    copyAdsPoint(snapped, pick.pickPoint);
+  if (ads_osnap(pick.pickPoint, "_END", snapped) != RTNORM) copyAdsPoint(snapped, pick.pickPoint);
   resbuf fromUcs{nullptr, RTSHORT, {}};
   fromUcs.resval.rint = ADS_UCS;
   resbuf toWorld{nullptr, RTSHORT, {}};
@@ -58,8 +57,8 @@ OppositeEdge searchOppositeEdge(const InsertEdgePick& pick, const AcDbRegion* in
     ads_printf("\nARX: Can't open entity for Read.");
     return OppositeEdge{};
   }
-  OppositeEdge opposite = findOppositeEdge(solid, pick.gsMarker, insertFace,
-                                           pick.planarFaceCount, pick.ps, pick.pe);
+  OppositeEdge opposite =
+      findOppositeEdge(solid, pick.gsMarker, insertFace, pick.planarFaceCount, pick.ps, pick.pe);
   solid->close();
   return opposite;
 }
@@ -94,8 +93,8 @@ int answerList(const InsertEdgePick& pick, const InsertFace& chosen, const Oppos
   AcGeVector3d axis1, axis2;
   plane.getCoordSystem(origin, axis1, axis2);
   AcGeVector3d normal = plane.normal();
-  AcGePoint3d points[] = {origin, pick.ps, pick.pe, opposite.reference, opposite.first,
-                          opposite.second};
+  AcGePoint3d points[] = {origin,         pick.ps,        pick.pe, opposite.reference,
+                          opposite.first, opposite.second};
   AcGeVector3d vectors[] = {axis1, axis2, normal};
   if (pick.nested) {
     for (AcGePoint3d& p : points) p = pick.blockTransform * p;
@@ -115,16 +114,16 @@ int answerList(const InsertEdgePick& pick, const InsertFace& chosen, const Oppos
   acdbGetAdsName(solid, pick.solidId);
 
 #if defined(NB_R13)
-  resbuf* list = ads_buildlist(RT3DPOINT, o, RT3DPOINT, x, RT3DPOINT, y, RT3DPOINT, ps,
-                               RT3DPOINT, pe, RT3DPOINT, reference, RTENAME, solid, RT3DPOINT,
-                               first, RT3DPOINT, second, RT3DPOINT, n, 0);
+  resbuf* list = ads_buildlist(RT3DPOINT, o, RT3DPOINT, x, RT3DPOINT, y, RT3DPOINT, ps, RT3DPOINT,
+                               pe, RT3DPOINT, reference, RTENAME, solid, RT3DPOINT, first,
+                               RT3DPOINT, second, RT3DPOINT, n, 0);
 #else
   resbuf* names = containerNames(pick.containers);
   if (!names) return answerNil();
-  resbuf* list = ads_buildlist(RT3DPOINT, o, RT3DPOINT, x, RT3DPOINT, y, RT3DPOINT, ps,
-                               RT3DPOINT, pe, RT3DPOINT, reference, RTENAME, solid, RT3DPOINT,
-                               first, RT3DPOINT, second, RT3DPOINT, n, RTLB, RTRESBUF, names,
-                               RTLE, RTSHORT, pick.gsMarker, RTSHORT, chosen.index, 0);
+  resbuf* list = ads_buildlist(RT3DPOINT, o, RT3DPOINT, x, RT3DPOINT, y, RT3DPOINT, ps, RT3DPOINT,
+                               pe, RT3DPOINT, reference, RTENAME, solid, RT3DPOINT, first,
+                               RT3DPOINT, second, RT3DPOINT, n, RTLB, RTRESBUF, names, RTLE,
+                               RTSHORT, pick.gsMarker, RTSHORT, chosen.index, 0);
   if (!list) ads_relrb(names);  // a failed build leaves the names to us
 #endif
   if (!list) {
@@ -150,8 +149,8 @@ int nb_arx_select_insert_face(const resbuf* args) {
   }
 
   InsertEdgePick pick;
-  StepOutcome picked = pickInsertEdge(
-      mode, pickPrompt, mode == InsertFaceMode::kAtPoint ? point : nullptr, pick);
+  StepOutcome picked =
+      pickInsertEdge(mode, pickPrompt, mode == InsertFaceMode::kAtPoint ? point : nullptr, pick);
   if (picked == StepOutcome::kCancelled) return answerT();
   if (picked != StepOutcome::kDone) return answerNil();
 

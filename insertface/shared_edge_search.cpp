@@ -109,8 +109,7 @@ SearchOutcome sharedEdgeSearch(const AcDbEntity* solid, int gsMarker, const AcDb
     forEachStraightEdge(candidate.get(), [&](const AcDbLine& line) {
       AcGePoint3d a1 = line.startPoint(), a2 = line.endPoint();
       for (const Segment& b : insertEdges)
-        if ((a1 == b.start && a2 == b.end) || (a1 == b.end && a2 == b.start))
-          shared.push_back(b);
+        if ((a1 == b.start && a2 == b.end) || (a1 == b.end && a2 == b.start)) shared.push_back(b);
     });
   }
   if (shared.empty()) return SearchOutcome::kNothing;

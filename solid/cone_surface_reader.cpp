@@ -13,7 +13,9 @@ namespace {
 const char kKeyword[] = "cone-surface";
 constexpr std::size_t kKeywordLength = sizeof kKeyword - 1;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The next token's first character: the one after the next blank, or null
 // at the end of the line.

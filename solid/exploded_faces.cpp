@@ -29,7 +29,9 @@ class Reader {
   bool ended_ = false;
 };
 
-short typeOf(const resbuf* node) { return node ? node->restype : static_cast<short>(RTNONE); }
+short typeOf(const resbuf* node) {
+  return node ? node->restype : static_cast<short>(RTNONE);
+}
 
 // One face's description, the face open for read meanwhile.
 int appendDescription(const resbuf* faceName, ResultList& output) {
@@ -80,8 +82,7 @@ int describeExplodedFaces(ListCursor& input, ResultList& output) {
       node = reader.next();
     }
     if (typeOf(node) != RTLE) return 0;
-    if (!output.addListEnd() || !output.addEntityName(face->resval.rlname) ||
-        !output.addListEnd())
+    if (!output.addListEnd() || !output.addEntityName(face->resval.rlname) || !output.addListEnd())
       return 0;
 
     reader.next();  // the group closes

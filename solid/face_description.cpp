@@ -123,7 +123,8 @@ resbuf* describeBody(const AcDbBody& body, AcDbObjectId bodyId) {
   acdbGetAdsName(name, bodyId);
   char path[kSatPathSize];
   switch (satFilePath(path)) {
-    case kSatPathDone: break;
+    case kSatPathDone:
+      break;
     case kSatPathTooLong:
       ads_printf("\nARX: Install folder in nbkat is too long.");
       return nullptr;

@@ -23,9 +23,13 @@ resbuf* ResultChain::addNode(short type) {
   return node;
 }
 
-int ResultChain::addListBegin() { return addNode(RTLB) ? 1 : 0; }
+int ResultChain::addListBegin() {
+  return addNode(RTLB) ? 1 : 0;
+}
 
-int ResultChain::addListEnd() { return addNode(RTLE) ? 1 : 0; }
+int ResultChain::addListEnd() {
+  return addNode(RTLE) ? 1 : 0;
+}
 
 int ResultChain::addReal(double value) {
   resbuf* node = addNode(RTREAL);

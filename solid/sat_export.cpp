@@ -9,7 +9,7 @@ namespace nb {
 namespace {
 const char kSatFileName[] = "nb_sat.sat";
 static_assert(kLongestSatFolder + sizeof kSatFileName == kSatPathSize, "folder, name, terminator");
-}
+}  // namespace
 
 int satFilePath(char (&path)[kSatPathSize]) {
   path[0] = '\0';

@@ -9,22 +9,21 @@
 
 namespace nbemu {
 
-Applications::~Applications() { unloadAll(); }
+Applications::~Applications() {
+  unloadAll();
+}
 
 Application* Applications::load(const std::string& path) {
   Transcript& out = session_.transcript();
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = ::dlerror();
-    out.write("\nnbhost: can't load application " + path + ": " +
-              (why ? why : "unknown reason"));
+    out.write("\nnbhost: can't load application " + path + ": " + (why ? why : "unknown reason"));
     session_.noteFailure();
     return nullptr;
   }
-  auto entry =
-      reinterpret_cast<AcrxEntryPointFn>(::dlsym(handle, "acrxEntryPoint"));
-  auto version = reinterpret_cast<AcrxGetApiVersionFn>(
-      ::dlsym(handle, "acrxGetApiVersion"));
+  auto entry = reinterpret_cast<AcrxEntryPointFn>(::dlsym(handle, "acrxEntryPoint"));
+  auto version = reinterpret_cast<AcrxGetApiVersionFn>(::dlsym(handle, "acrxGetApiVersion"));
   auto setup = reinterpret_cast<SetacrxPtpFn>(::dlsym(handle, "_SetacrxPtp"));
   if (!entry || !version) {
     out.write("\nnbhost: " + path +
@@ -61,15 +60,14 @@ Application* Applications::load(const std::string& path) {
 bool Applications::unload(Application* app) {
   if (!app) return false;
   if (app->locked) {
-    session_.transcript().write("\nnbhost: " + app->name +
-                                " is locked and cannot be unloaded.");
+    session_.transcript().write("\nnbhost: " + app->name + " is locked and cannot be unloaded.");
     return false;
   }
   send(app, AcRx::kUnloadAppMsg);
   forgetFunctions(app);
   ::dlclose(app->handle);
-  apps_.erase(std::find_if(apps_.begin(), apps_.end(),
-                           [app](const auto& a) { return a.get() == app; }));
+  apps_.erase(
+      std::find_if(apps_.begin(), apps_.end(), [app](const auto& a) { return a.get() == app; }));
   return true;
 }
 
@@ -96,8 +94,7 @@ AcRx::AppRetCode Applications::send(Application* app, AcRx::AppMsgCode msg) {
   return rc;
 }
 
-lisp::Value Applications::invoke(Application* app, int code,
-                                  const std::vector<lisp::Value>& args) {
+lisp::Value Applications::invoke(Application* app, int code, const std::vector<lisp::Value>& args) {
   ExternalCall call;
   call.app = app;
   call.code = code;
@@ -112,7 +109,7 @@ lisp::Value Applications::invoke(Application* app, int code,
 }
 
 lisp::Value Applications::callDirect(const std::function<void()>& body,
-                                      const std::vector<lisp::Value>& args) {
+                                     const std::vector<lisp::Value>& args) {
   ExternalCall call;
   call.args = args;
   beginCall(call);
@@ -135,8 +132,7 @@ void Applications::endCall(const std::string& name) {
   for (auto& check : afterCallChecks_) {
     std::string broken = check();
     if (broken.empty()) continue;
-    session_.transcript().write("\n; host check failed after (" + name +
-                                "): " + broken);
+    session_.transcript().write("\n; host check failed after (" + name + "): " + broken);
     session_.noteFailure();
   }
 }
@@ -171,8 +167,7 @@ bool Applications::defineFunction(const std::string& name, int code) {
   Application* app = currentApp_;
   if (!app || name.empty()) return false;
   auto& fns = app->functions;
-  fns.erase(std::remove_if(fns.begin(), fns.end(),
-                           [&](const auto& f) { return f.first == name; }),
+  fns.erase(std::remove_if(fns.begin(), fns.end(), [&](const auto& f) { return f.first == name; }),
             fns.end());
   fns.emplace_back(name, code);
   session_.lisp().defineExternal(

@@ -57,8 +57,7 @@ class Applications {
 
   // Runs one external call: kInvkSubrMsg with code and args, then the checks
   // that every call must pass. Gives the LISP value the call set.
-  lisp::Value invoke(Application* app, int code,
-                     const std::vector<lisp::Value>& args);
+  lisp::Value invoke(Application* app, int code, const std::vector<lisp::Value>& args);
 
   // Runs body as an external call of no application, with args; gives the
   // value body set. Lets tests exercise a module's parts directly.
@@ -73,17 +72,13 @@ class Applications {
 
   // The application a message is being sent to, and the call in progress.
   Application* currentApp() const { return currentApp_; }
-  ExternalCall* currentCall() {
-    return calls_.empty() ? nullptr : calls_.back();
-  }
+  ExternalCall* currentCall() { return calls_.empty() ? nullptr : calls_.back(); }
 
   // For the dynamic linker.
   bool setLocked(void* appId, bool locked);
   bool isLocked(void* appId) const;
 
-  const std::vector<std::unique_ptr<Application>>& loaded() const {
-    return apps_;
-  }
+  const std::vector<std::unique_ptr<Application>>& loaded() const { return apps_; }
   Application* find(const std::string& name) const;
 
   // ads_defun: defines the LISP function name as code of the current app.

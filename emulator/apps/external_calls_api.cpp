@@ -52,20 +52,22 @@ resbuf* ads_getargs(void) {
 
 void ads_fail(const char* text) {
   Session& session = Session::current();
-  session.transcript().write(std::string("\n; ads_fail: ") +
-                             (text ? text : ""));
-  if (ExternalCall* call = session.applications().currentCall())
-    call->failed = true;
+  session.transcript().write(std::string("\n; ads_fail: ") + (text ? text : ""));
+  if (ExternalCall* call = session.applications().currentCall()) call->failed = true;
   session.noteFailure();
 }
 
-int ads_retlist(const resbuf* rb) { return setResult(lisp::chainToList(rb)); }
+int ads_retlist(const resbuf* rb) {
+  return setResult(lisp::chainToList(rb));
+}
 
 int ads_retval(const resbuf* rb) {
   return setResult(rb ? lisp::nodeToValue(rb) : lisp::nil());
 }
 
-int ads_retreal(ads_real value) { return setResult(lisp::makeReal(value)); }
+int ads_retreal(ads_real value) {
+  return setResult(lisp::makeReal(value));
+}
 
 int ads_retint(int value) {
   return setResult(lisp::makeInt(static_cast<std::int32_t>(value)));
@@ -80,12 +82,18 @@ int ads_retname(const ads_name name, int /*type*/) {
 }
 
 int ads_retpoint(const ads_point p) {
-  return setResult(lisp::makeList(
-      {lisp::makeReal(p[0]), lisp::makeReal(p[1]), lisp::makeReal(p[2])}));
+  return setResult(
+      lisp::makeList({lisp::makeReal(p[0]), lisp::makeReal(p[1]), lisp::makeReal(p[2])}));
 }
 
-int ads_rett(void) { return setResult(lisp::t()); }
+int ads_rett(void) {
+  return setResult(lisp::t());
+}
 
-int ads_retnil(void) { return setResult(lisp::nil()); }
+int ads_retnil(void) {
+  return setResult(lisp::nil());
+}
 
-int ads_retvoid(void) { return setResult(lisp::nil()); }
+int ads_retvoid(void) {
+  return setResult(lisp::nil());
+}

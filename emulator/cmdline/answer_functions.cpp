@@ -31,8 +31,7 @@ std::string answerText(const lisp::Value& v) {
 
 void defineAnswerFunctions(Session& session) {
   session.lisp().defineFunction(
-      "queue-answers",
-      [&session](lisp::Interpreter&, std::vector<lisp::Value>& args) {
+      "queue-answers", [&session](lisp::Interpreter&, std::vector<lisp::Value>& args) {
         for (const lisp::Value& a : args) session.input().queueLine(answerText(a));
         return lisp::makeInt(static_cast<std::int32_t>(session.input().pending()));
       });

@@ -20,7 +20,9 @@ namespace {
 // The longest answer ads_getstring hands back, its terminator not counted.
 constexpr std::size_t kLongestStringAnswer = 132;
 
-std::string promptText(const char* prompt) { return prompt ? prompt : ""; }
+std::string promptText(const char* prompt) {
+  return prompt ? prompt : "";
+}
 
 // Parses a whole answer as a number; false when it is none.
 bool parseReal(const std::string& text, double& value) {

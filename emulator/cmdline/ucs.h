@@ -18,9 +18,7 @@ class Ucs {
   AcGePoint3d toWorld(const AcGePoint3d& ucsPoint) const { return toWorld_ * ucsPoint; }
   AcGePoint3d fromWorld(const AcGePoint3d& worldPoint) const { return fromWorld_ * worldPoint; }
   AcGeVector3d toWorld(const AcGeVector3d& ucsVector) const { return toWorld_ * ucsVector; }
-  AcGeVector3d fromWorld(const AcGeVector3d& worldVector) const {
-    return fromWorld_ * worldVector;
-  }
+  AcGeVector3d fromWorld(const AcGeVector3d& worldVector) const { return fromWorld_ * worldVector; }
   const AcGeMatrix3d& ucsToWorld() const { return toWorld_; }
 
  private:

@@ -16,7 +16,9 @@ namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string quoted(const std::string& name) {
+  return "\"" + name + "\"";
+}
 
 // The entities leave model space for the new block, moved so that the base
 // point becomes the block's origin.
@@ -65,8 +67,7 @@ void insert(CommandInput& input) {
   scale.entry[0][0] = xScale;
   scale.entry[1][1] = yScale;
   scale.entry[2][2] = xScale;
-  AcGeMatrix3d transform = session.ucs().ucsToWorld() *
-                           AcGeMatrix3d::translation(at.asVector()) *
+  AcGeMatrix3d transform = session.ucs().ucsToWorld() * AcGeMatrix3d::translation(at.asVector()) *
                            AcGeMatrix3d::rotation(rotation * kDegree, AcGeVector3d::kZAxis) * scale;
   auto* reference = new AcDbBlockReference(transform * AcGePoint3d::kOrigin, record->objectId());
   if (reference->setBlockTransform(transform) != Acad::eOk) {

@@ -81,8 +81,7 @@ void changeFirst(CommandInput& input, const std::vector<AcDbObjectId>& involved,
     EntityForWrite first(session, involved.front());
     auto* solid = AcDb3dSolid::cast(first.get());
     if (!solid)
-      input.fail("\n" + entityLabel(session, involved.front()) +
-                 " is open and cannot be changed.");
+      input.fail("\n" + entityLabel(session, involved.front()) + " is open and cannot be changed.");
     change(*solid);
     emptied = solid->isNull();
   }

@@ -47,8 +47,7 @@ std::optional<double> parseNumberText(const std::string& text) {
   char* end = nullptr;
   errno = 0;
   double value = std::strtod(begin, &end);
-  if (end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(value))
-    return std::nullopt;
+  if (end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
   // strtod also reads "inf", "nan" and hexadecimal numbers: no typed number.
   if (core.find_first_not_of("+-.0123456789eE") != std::string::npos) return std::nullopt;
   return value;
@@ -84,10 +83,11 @@ void CommandInput::fail(const std::string& message) {
   throw CommandCancelled{RTERROR};
 }
 
-void CommandInput::cancel() { throw CommandCancelled{RTCAN}; }
+void CommandInput::cancel() {
+  throw CommandCancelled{RTCAN};
+}
 
-std::optional<AcGePoint3d> CommandInput::readPoint(const std::string& prompt,
-                                                    bool enterEnds) {
+std::optional<AcGePoint3d> CommandInput::readPoint(const std::string& prompt, bool enterEnds) {
   for (;;) {
     Reply reply = next(prompt);
     switch (reply.token.kind) {
@@ -165,8 +165,8 @@ std::optional<AcDbObjectId> CommandInput::entityOfName(const std::string& prompt
   const AcDbEntity* entity = id.isNull() ? nullptr : db.peekEntity(id);
   std::string shown = echoText(reply.token);
   if (!entity) {
-    reject(prompt, reply, kInvalidSelection + std::string(": ") + shown +
-                              " is no entity of this drawing.");
+    reject(prompt, reply,
+           kInvalidSelection + std::string(": ") + shown + " is no entity of this drawing.");
     return std::nullopt;
   }
   if (entity->isErased()) {
@@ -174,8 +174,8 @@ std::optional<AcDbObjectId> CommandInput::entityOfName(const std::string& prompt
     return std::nullopt;
   }
   if (db.ownerOf(id) != db.modelSpaceId()) {
-    reject(prompt, reply, kInvalidSelection + std::string(": ") + shown +
-                              " is not in model space.");
+    reject(prompt, reply,
+           kInvalidSelection + std::string(": ") + shown + " is not in model space.");
     return std::nullopt;
   }
   return id;

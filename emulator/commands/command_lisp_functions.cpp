@@ -15,7 +15,6 @@ namespace {
 
 using commands::Token;
 
-
 // Every argument is checked before any command runs.
 std::deque<Token> tokensOf(const std::vector<lisp::Value>& args) {
   std::deque<Token> tokens;
@@ -40,11 +39,11 @@ std::deque<Token> tokensOf(const std::vector<lisp::Value>& args) {
 }  // namespace
 
 void defineCommandLispFunctions(Session& session) {
-  session.lisp().defineFunction(
-      "command", [&session](lisp::Interpreter&, std::vector<lisp::Value>& args) {
-        commands::runCommands(session, tokensOf(args));
-        return lisp::nil();
-      });
+  session.lisp().defineFunction("command",
+                                [&session](lisp::Interpreter&, std::vector<lisp::Value>& args) {
+                                  commands::runCommands(session, tokensOf(args));
+                                  return lisp::nil();
+                                });
 }
 
 }  // namespace nbemu

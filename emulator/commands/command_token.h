@@ -13,10 +13,10 @@ namespace nbemu::commands {
 struct Token {
   enum class Kind { Text, Number, Point, Entity, Enter, Escape };
   Kind kind = Kind::Enter;
-  std::string text;                   // Text
-  double number = 0;                  // Number
-  AcGePoint3d point;                  // Point, in the current UCS
-  std::array<std::int32_t, 2> name{}; // Entity: an entity name
+  std::string text;                    // Text
+  double number = 0;                   // Number
+  AcGePoint3d point;                   // Point, in the current UCS
+  std::array<std::int32_t, 2> name{};  // Entity: an entity name
 
   static Token ofText(std::string text);  // "" is Enter
   static Token ofNumber(double value);

@@ -115,6 +115,8 @@ void importFile(CommandInput& input) {
 
 }  // namespace
 
-void registerImportCommand(const Registrar& add) { add("IMPORT", importFile); }
+void registerImportCommand(const Registrar& add) {
+  add("IMPORT", importFile);
+}
 
 }  // namespace nbemu::commands

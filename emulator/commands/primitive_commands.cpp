@@ -44,7 +44,8 @@ void upright(CommandInput& input, const char* what, Make make) {
   double radius = input.number(kRadiusPrompt, NumberRule::Positive);
   double height = input.number(kHeightPrompt, NumberRule::NonZero);
   AcDb3dSolid* solid = make(base, radius, std::abs(height));
-  if (solid && height < 0) solid->transformBy(AcGeMatrix3d::rotation(kHalfTurn, AcGeVector3d::kXAxis, base));
+  if (solid && height < 0)
+    solid->transformBy(AcGeMatrix3d::rotation(kHalfTurn, AcGeVector3d::kXAxis, base));
   addSolid(input, solid, what);
 }
 

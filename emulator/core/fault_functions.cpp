@@ -14,8 +14,7 @@ void defineFaultFunctions(Session& session) {
           session.faults().clear();
           return lisp::t();
         }
-        if (args.size() < 2 || args.size() > 3 || !args[0].isString() ||
-            !args[1].isInt())
+        if (args.size() < 2 || args.size() > 3 || !args[0].isString() || !args[1].isInt())
           throw lisp::LispError(
               "bad argument type: host-fault expects a function name and a "
               "call number");

@@ -12,7 +12,9 @@ void FaultPlan::failFrom(const std::string& function, int nth) {
   if (nth >= 1) a.failFrom = a.calls + nth;
 }
 
-void FaultPlan::clear() { armed_.clear(); }
+void FaultPlan::clear() {
+  armed_.clear();
+}
 
 bool FaultPlan::shouldFail(const std::string& function) {
   auto it = armed_.find(function);

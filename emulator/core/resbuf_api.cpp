@@ -121,8 +121,7 @@ resbuf* ads_buildlist(int type, ...) {
   va_end(ap);
   if (ok) return pieces.empty() ? nullptr : pieces.front().first;
 
-  session.transcript().write(
-      "\n; ads_buildlist: unknown result type or out of memory");
+  session.transcript().write("\n; ads_buildlist: unknown result type or out of memory");
   for (Piece& piece : pieces) {
     piece.last->rbnext = nullptr;
     if (!piece.callers) nbemu::freeChain(piece.first);

@@ -4,8 +4,7 @@
 #include "emulator/core/rx_define.h"
 #include "host/acrx.h"
 
-AcRxClass::AcRxClass(const char* name, AcRxClass* parent)
-    : name_(name), parent_(parent) {}
+AcRxClass::AcRxClass(const char* name, AcRxClass* parent) : name_(name), parent_(parent) {}
 
 bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
   for (const AcRxClass* c = this; c; c = c->parent_)
@@ -20,7 +19,9 @@ AcRxClass* AcRxObject::desc() {
   return &cls;
 }
 
-AcRxClass* AcRxObject::isA() const { return desc(); }
+AcRxClass* AcRxObject::isA() const {
+  return desc();
+}
 
 NB_RX_DEFINE_MEMBERS(AcRxDictionary, AcRxObject)
 NB_RX_DEFINE_MEMBERS(AcRxDynamicLinker, AcRxObject)

@@ -5,15 +5,16 @@
 
 // Defines desc(), cast() and isA() of a class declared with
 // NB_RX_DECLARE_MEMBERS.
-#define NB_RX_DEFINE_MEMBERS(CLASS, PARENT)                         \
-  AcRxClass* CLASS::desc() {                                        \
-    static AcRxClass cls(#CLASS, PARENT::desc());                   \
-    return &cls;                                                    \
-  }                                                                 \
-  CLASS* CLASS::cast(const AcRxObject* object) {                    \
-    return object && object->isKindOf(desc())                       \
+#define NB_RX_DEFINE_MEMBERS(CLASS, PARENT)                            \
+  AcRxClass* CLASS::desc() {                                           \
+    static AcRxClass cls(#CLASS, PARENT::desc());                      \
+    return &cls;                                                       \
+  }                                                                    \
+  CLASS* CLASS::cast(const AcRxObject* object) {                       \
+    return object && object->isKindOf(desc())                          \
                ? const_cast<CLASS*>(static_cast<const CLASS*>(object)) \
-               : nullptr;                                           \
-  }                                                                 \
-  AcRxClass* CLASS::isA() const { return desc(); }
-
+               : nullptr;                                              \
+  }                                                                    \
+  AcRxClass* CLASS::isA() const {                                      \
+    return desc();                                                     \
+  }

@@ -11,8 +11,7 @@ namespace {
 Session* g_current = nullptr;
 }
 
-Session::Session()
-    : input_(transcript_), registry_(*this), database_(*this), applications_(*this) {
+Session::Session() : input_(transcript_), registry_(*this), database_(*this), applications_(*this) {
   previous_ = g_current;
   g_current = this;
   lisp_.setOutput([this](const std::string& text) { transcript_.write(text); });
@@ -27,8 +26,8 @@ Session::Session()
     for (AcDbObjectId id : database_.openObjects()) {
       char handle[16];
       std::snprintf(handle, sizeof handle, "%x", static_cast<unsigned>(id.handle()));
-      open += std::string(open.empty() ? "" : ", ") + database_.peek(id)->isA()->name() +
-              " " + handle;
+      open +=
+          std::string(open.empty() ? "" : ", ") + database_.peek(id)->isA()->name() + " " + handle;
     }
     return open.empty() ? open : "left open: " + open;
   });
@@ -52,6 +51,8 @@ Session& Session::current() {
   return *g_current;
 }
 
-bool Session::exists() { return g_current != nullptr; }
+bool Session::exists() {
+  return g_current != nullptr;
+}
 
 }  // namespace nbemu

@@ -30,7 +30,9 @@ AcRxObject* SystemRegistry::at(const char* key) const {
   return it == entries_.end() ? nullptr : it->second;
 }
 
-void SystemRegistry::removeDynamicLinker() { entries_.erase(kDynamicLinkerKey); }
+void SystemRegistry::removeDynamicLinker() {
+  entries_.erase(kDynamicLinkerKey);
+}
 
 void SystemRegistry::putForeignObjectAsDynamicLinker() {
   // A plain runtime object: present under the key, but no dynamic linker.
@@ -45,7 +47,6 @@ void SystemRegistry::restoreDynamicLinker() {
 }  // namespace nbemu
 
 AcRxDictionary* acrxSysRegistry() {
-  if (nbemu::Session::current().faults().shouldFail("acrxSysRegistry"))
-    return nullptr;
+  if (nbemu::Session::current().faults().shouldFail("acrxSysRegistry")) return nullptr;
   return &nbemu::Session::current().registry();
 }

@@ -8,21 +8,26 @@ NB_RX_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbObject)
 NB_RX_DEFINE_MEMBERS(AcDbBlockTable, AcDbObject)
 
 namespace {
-nbemu::Database& drawing() { return nbemu::Session::current().database(); }
+nbemu::Database& drawing() {
+  return nbemu::Session::current().database();
+}
 }  // namespace
 
 AcDbDatabase::~AcDbDatabase() = default;
 
-AcDbDatabase* acdbCurDwg() { return &drawing(); }
+AcDbDatabase* acdbCurDwg() {
+  return &drawing();
+}
 
 AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
 
-const char* AcDbBlockTableRecord::name() const { return name_.c_str(); }
+const char* AcDbBlockTableRecord::name() const {
+  return name_.c_str();
+}
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity) {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
-  if (nbemu::Session::current().faults().shouldFail("appendAcDbEntity"))
-    return Acad::eOutOfMemory;
+  if (nbemu::Session::current().faults().shouldFail("appendAcDbEntity")) return Acad::eOutOfMemory;
   return drawing().addEntity(*this, entity, id);
 }
 

@@ -36,7 +36,9 @@ Database::Database(Session& session) : session_(session), tag_(nextDrawingTag())
   blockContents_[modelSpaceId_.handle()];
 }
 
-Database::~Database() { clear(); }
+Database::~Database() {
+  clear();
+}
 
 void Database::clear() {
   // Entities before the blocks that hold them; each leaves as it is deleted.
@@ -121,8 +123,7 @@ AcDbBlockTableRecord* Database::modelSpace() const {
 
 AcDbBlockTableRecord* Database::block(const std::string& name) const {
   auto it = blocksByName_.find(upper(name));
-  return it == blocksByName_.end() ? nullptr
-                                   : static_cast<AcDbBlockTableRecord*>(peek(it->second));
+  return it == blocksByName_.end() ? nullptr : static_cast<AcDbBlockTableRecord*>(peek(it->second));
 }
 
 AcDbBlockTableRecord* Database::createBlock(const std::string& name) {

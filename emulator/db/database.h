@@ -40,8 +40,7 @@ class Database : public AcDbDatabase {
   // Adds a new object (outside the drawing) to block; the drawing owns it
   // from then on. The object stays as it was opened (a new object counts as
   // open for write, as the host leaves it after appendAcDbEntity).
-  Acad::ErrorStatus addEntity(AcDbBlockTableRecord& block, AcDbEntity* entity,
-                              AcDbObjectId& id);
+  Acad::ErrorStatus addEntity(AcDbBlockTableRecord& block, AcDbEntity* entity, AcDbObjectId& id);
   // The object of id without opening it, for the host's own reading
   // (picking, commands, checks); null when unknown. Erased ones too.
   AcDbObject* peek(AcDbObjectId id) const;

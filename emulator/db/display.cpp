@@ -37,4 +37,6 @@ void Display::flushGraphics() {
 
 AcTransactionManager::~AcTransactionManager() = default;
 
-AcTransactionManager* acTransactionManagerPtr() { return &nbemu::Session::current().display(); }
+AcTransactionManager* acTransactionManagerPtr() {
+  return &nbemu::Session::current().display();
+}

@@ -15,9 +15,13 @@ AcDbObject::~AcDbObject() {
   if (auto* outside = nbemu::OutsideObjects::active()) outside->gone(this);
 }
 
-AcDbObjectId AcDbObject::objectId() const { return id_; }
+AcDbObjectId AcDbObject::objectId() const {
+  return id_;
+}
 
-AcDbDatabase* AcDbObject::database() const { return database_; }
+AcDbDatabase* AcDbObject::database() const {
+  return database_;
+}
 
 Acad::ErrorStatus AcDbObject::close() {
   if (id_.isNull()) return Acad::eNotInDatabase;
@@ -40,12 +44,22 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   return Acad::eOk;
 }
 
-bool AcDbObject::isErased() const { return erased_; }
-bool AcDbObject::isReadEnabled() const { return id_.isNull() || readers_ > 0 || writer_; }
-bool AcDbObject::isWriteEnabled() const { return id_.isNull() || writer_; }
-bool AcDbObject::isNewObject() const { return id_.isNull(); }
+bool AcDbObject::isErased() const {
+  return erased_;
+}
+bool AcDbObject::isReadEnabled() const {
+  return id_.isNull() || readers_ > 0 || writer_;
+}
+bool AcDbObject::isWriteEnabled() const {
+  return id_.isNull() || writer_;
+}
+bool AcDbObject::isNewObject() const {
+  return id_.isNull();
+}
 
-AcRxObject* AcDbObject::clone() const { return nullptr; }
+AcRxObject* AcDbObject::clone() const {
+  return nullptr;
+}
 
 Acad::ErrorStatus AcDbObject::assertWriteEnabled() const {
   return isWriteEnabled() ? Acad::eOk : Acad::eNotOpenForWrite;

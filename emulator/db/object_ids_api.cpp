@@ -5,8 +5,7 @@
 using nbemu::Session;
 
 const AcDbObjectId AcDbObjectId::kNull;
-const AcDbFullSubentPath kNullSubent(AcDbObjectId::kNull,
-                                     AcDbSubentId(AcDb::kNullSubentType, 0));
+const AcDbFullSubentPath kNullSubent(AcDbObjectId::kNull, AcDbSubentId(AcDb::kNullSubentType, 0));
 
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
   id = Session::current().database().idOf(name);

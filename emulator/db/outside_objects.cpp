@@ -8,13 +8,17 @@ namespace {
 OutsideObjects* g_active = nullptr;
 }
 
-OutsideObjects::OutsideObjects() : previous_(g_active) { g_active = this; }
+OutsideObjects::OutsideObjects() : previous_(g_active) {
+  g_active = this;
+}
 
 OutsideObjects::~OutsideObjects() {
   if (g_active == this) g_active = previous_;
 }
 
-OutsideObjects* OutsideObjects::active() { return g_active; }
+OutsideObjects* OutsideObjects::active() {
+  return g_active;
+}
 
 std::string OutsideObjects::aliveSince(std::uint64_t serial) const {
   std::map<std::string, int> byClass;

@@ -31,17 +31,23 @@ double normalAngle(double a) {
   return a;
 }
 
-bool reversed(const TopoDS_Edge& edge) { return edge.Orientation() == TopAbs_REVERSED; }
+bool reversed(const TopoDS_Edge& edge) {
+  return edge.Orientation() == TopAbs_REVERSED;
+}
 }  // namespace
 
 Kind kindOf(const TopoDS_Edge& edge) {
   try {
     BRepAdaptor_Curve curve(edge);
     switch (curve.GetType()) {
-      case GeomAbs_Line: return Kind::kLine;
-      case GeomAbs_Circle: return isClosed(edge) ? Kind::kCircle : Kind::kArc;
-      case GeomAbs_Ellipse: return Kind::kEllipse;
-      default: return Kind::kOther;
+      case GeomAbs_Line:
+        return Kind::kLine;
+      case GeomAbs_Circle:
+        return isClosed(edge) ? Kind::kCircle : Kind::kArc;
+      case GeomAbs_Ellipse:
+        return Kind::kEllipse;
+      default:
+        return Kind::kOther;
     }
   } catch (const Standard_Failure&) {
     return Kind::kOther;
@@ -83,7 +89,8 @@ bool closestPoint(const TopoDS_Edge& edge, const gp_Pnt& given, bool extend, gp_
     if (curve.IsNull()) return false;
     if (extend) {
       Handle(Geom_Curve) basis = curve;
-      while (auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(basis)) basis = trimmed->BasisCurve();
+      while (auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(basis))
+        basis = trimmed->BasisCurve();
       if (auto line = Handle(Geom_Line)::DownCast(basis)) {
         const gp_Lin lin = line->Lin();
         closest = ElCLib::Value(ElCLib::Parameter(lin, given), lin);
@@ -102,8 +109,7 @@ bool closestPoint(const TopoDS_Edge& edge, const gp_Pnt& given, bool extend, gp_
     bool found = endPoints(edge, start, end);
     if (found) closest = given.Distance(start) <= given.Distance(end) ? start : end;
     GeomAPI_ProjectPointOnCurve onEdge(given, curve, f, l);
-    if (onEdge.NbPoints() > 0 &&
-        (!found || onEdge.LowerDistance() < given.Distance(closest))) {
+    if (onEdge.NbPoints() > 0 && (!found || onEdge.LowerDistance() < given.Distance(closest))) {
       closest = onEdge.NearestPoint();
       found = true;
     }
@@ -172,8 +178,7 @@ TopoDS_Edge makeLine(const gp_Pnt& start, const gp_Pnt& end) {
 
 TopoDS_Edge makeArc(const gp_Pnt& center, const gp_Vec& normal, double radius, double startAngle,
                     double endAngle) {
-  if (!(radius > Precision::Confusion()) || normal.Magnitude() <= Precision::Confusion())
-    return {};
+  if (!(radius > Precision::Confusion()) || normal.Magnitude() <= Precision::Confusion()) return {};
   try {
     const gp_Dir n(normal);
     gp_Circ circ(gp_Ax2(center, n, referenceAxis(n)), radius);
@@ -187,8 +192,7 @@ TopoDS_Edge makeArc(const gp_Pnt& center, const gp_Vec& normal, double radius, d
 }
 
 TopoDS_Edge makeCircle(const gp_Pnt& center, const gp_Vec& normal, double radius) {
-  if (!(radius > Precision::Confusion()) || normal.Magnitude() <= Precision::Confusion())
-    return {};
+  if (!(radius > Precision::Confusion()) || normal.Magnitude() <= Precision::Confusion()) return {};
   try {
     const gp_Dir n(normal);
     BRepBuilderAPI_MakeEdge make(gp_Circ(gp_Ax2(center, n, referenceAxis(n)), radius));

@@ -31,8 +31,8 @@ AcDbEntity* cloneEntity(const AcDbEntity& entity);
 // A STEP file as parts placed in a tree: a leaf holds one solid; an
 // assembly node holds placed children. Lengths are millimetres.
 struct ImportedNode {
-  std::string name;                      // the product's name (may be empty)
-  std::vector<AcDb3dSolid*> solids;      // new entities outside the drawing
+  std::string name;                  // the product's name (may be empty)
+  std::vector<AcDb3dSolid*> solids;  // new entities outside the drawing
   struct Child {
     AcGeMatrix3d placement;              // child coordinates to this node's
     std::shared_ptr<ImportedNode> node;  // shared when a part is instanced twice

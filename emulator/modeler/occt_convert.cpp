@@ -20,9 +20,9 @@ AcGeMatrix3d toAcGe(const TopLoc_Location& location) {
 bool toTrsf(const AcGeMatrix3d& m, gp_Trsf& trsf) {
   if (!m.isUniScaledOrtho()) return false;
   try {
-    trsf.SetValues(m.entry[0][0], m.entry[0][1], m.entry[0][2], m.entry[0][3],
-                   m.entry[1][0], m.entry[1][1], m.entry[1][2], m.entry[1][3],
-                   m.entry[2][0], m.entry[2][1], m.entry[2][2], m.entry[2][3]);
+    trsf.SetValues(m.entry[0][0], m.entry[0][1], m.entry[0][2], m.entry[0][3], m.entry[1][0],
+                   m.entry[1][1], m.entry[1][2], m.entry[1][3], m.entry[2][0], m.entry[2][1],
+                   m.entry[2][2], m.entry[2][3]);
   } catch (const Standard_Failure&) {
     return false;
   }
@@ -31,9 +31,9 @@ bool toTrsf(const AcGeMatrix3d& m, gp_Trsf& trsf) {
 
 gp_GTrsf toGTrsf(const AcGeMatrix3d& m) {
   gp_GTrsf g;
-  g.SetVectorialPart(gp_Mat(m.entry[0][0], m.entry[0][1], m.entry[0][2],
-                            m.entry[1][0], m.entry[1][1], m.entry[1][2],
-                            m.entry[2][0], m.entry[2][1], m.entry[2][2]));
+  g.SetVectorialPart(gp_Mat(m.entry[0][0], m.entry[0][1], m.entry[0][2], m.entry[1][0],
+                            m.entry[1][1], m.entry[1][2], m.entry[2][0], m.entry[2][1],
+                            m.entry[2][2]));
   g.SetTranslationPart(gp_XYZ(m.entry[0][3], m.entry[1][3], m.entry[2][3]));
   return g;
 }

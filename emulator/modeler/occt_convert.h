@@ -12,11 +12,21 @@
 
 namespace nbemu::occt {
 
-inline gp_Pnt toGp(const AcGePoint3d& p) { return gp_Pnt(p.x, p.y, p.z); }
-inline gp_Vec toGp(const AcGeVector3d& v) { return gp_Vec(v.x, v.y, v.z); }
-inline AcGePoint3d toAcGe(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
-inline AcGeVector3d toAcGe(const gp_Vec& v) { return AcGeVector3d(v.X(), v.Y(), v.Z()); }
-inline AcGeVector3d toAcGe(const gp_Dir& d) { return AcGeVector3d(d.X(), d.Y(), d.Z()); }
+inline gp_Pnt toGp(const AcGePoint3d& p) {
+  return gp_Pnt(p.x, p.y, p.z);
+}
+inline gp_Vec toGp(const AcGeVector3d& v) {
+  return gp_Vec(v.x, v.y, v.z);
+}
+inline AcGePoint3d toAcGe(const gp_Pnt& p) {
+  return AcGePoint3d(p.X(), p.Y(), p.Z());
+}
+inline AcGeVector3d toAcGe(const gp_Vec& v) {
+  return AcGeVector3d(v.X(), v.Y(), v.Z());
+}
+inline AcGeVector3d toAcGe(const gp_Dir& d) {
+  return AcGeVector3d(d.X(), d.Y(), d.Z());
+}
 
 AcGeMatrix3d toAcGe(const gp_Trsf& trsf);
 AcGeMatrix3d toAcGe(const TopLoc_Location& location);

@@ -22,7 +22,9 @@ AcDb3dSolid* solidOf(const TopoDS_Shape& shape) {
   return solid;
 }
 
-bool usable(double length) { return std::isfinite(length) && length > Precision::Confusion(); }
+bool usable(double length) {
+  return std::isfinite(length) && length > Precision::Confusion();
+}
 
 // A height below zero stands the primitive on its base downwards.
 gp_Ax2 standing(const AcGePoint3d& base, double height) {
@@ -47,8 +49,8 @@ AcDb3dSolid* makeBox(const AcGePoint3d& corner, const AcGePoint3d& opposite) {
 AcDb3dSolid* makeCylinder(const AcGePoint3d& baseCenter, double radius, double height) {
   if (!usable(radius) || !usable(std::abs(height))) return nullptr;
   try {
-    return solidOf(BRepPrimAPI_MakeCylinder(standing(baseCenter, height), radius,
-                                            std::abs(height)).Solid());
+    return solidOf(
+        BRepPrimAPI_MakeCylinder(standing(baseCenter, height), radius, std::abs(height)).Solid());
   } catch (const Standard_Failure&) {
     return nullptr;
   }
@@ -57,8 +59,9 @@ AcDb3dSolid* makeCylinder(const AcGePoint3d& baseCenter, double radius, double h
 AcDb3dSolid* makeCone(const AcGePoint3d& baseCenter, double baseRadius, double height) {
   if (!usable(baseRadius) || !usable(std::abs(height))) return nullptr;
   try {
-    return solidOf(BRepPrimAPI_MakeCone(standing(baseCenter, height), baseRadius, 0.0,
-                                        std::abs(height)).Solid());
+    return solidOf(
+        BRepPrimAPI_MakeCone(standing(baseCenter, height), baseRadius, 0.0, std::abs(height))
+            .Solid());
   } catch (const Standard_Failure&) {
     return nullptr;
   }

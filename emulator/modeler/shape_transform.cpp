@@ -10,8 +10,8 @@ namespace nbemu {
 
 Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& m,
                                  TopoDS_Shape& out) {
-  const bool affine = m.entry[3][0] == 0.0 && m.entry[3][1] == 0.0 && m.entry[3][2] == 0.0 &&
-                      m.entry[3][3] == 1.0;
+  const bool affine =
+      m.entry[3][0] == 0.0 && m.entry[3][1] == 0.0 && m.entry[3][2] == 0.0 && m.entry[3][3] == 1.0;
   if (!affine || m.isSingular()) return Acad::eInvalidInput;
   if (shape.IsNull()) {
     out = shape;

@@ -34,14 +34,16 @@ bool isPlanar(const TopoDS_Face& face) {
   try {
     BRepAdaptor_Surface surface(face, false);
     switch (surface.GetType()) {
-      case GeomAbs_Plane: return true;
+      case GeomAbs_Plane:
+        return true;
       case GeomAbs_BSplineSurface:
       case GeomAbs_BezierSurface: {
         // A plane reshaped by a non-uniform scale comes back as a spline.
         Handle(Geom_Surface) s = BRep_Tool::Surface(face);
         return !s.IsNull() && GeomLib_IsPlanarSurface(s, 1e-9).IsPlanar();
       }
-      default: return false;
+      default:
+        return false;
     }
   } catch (const Standard_Failure&) {
     return false;
@@ -56,11 +58,16 @@ AcDbEntity* entityForFace(const TopoDS_Face& face) {
 AcDbEntity* entityForEdge(const TopoDS_Edge& edge) {
   if (edge.IsNull()) return nullptr;
   switch (curves::kindOf(edge)) {
-    case curves::Kind::kLine: return withShape<AcDbLine>(edge);
-    case curves::Kind::kArc: return withShape<AcDbArc>(edge);
-    case curves::Kind::kCircle: return withShape<AcDbCircle>(edge);
-    case curves::Kind::kEllipse: return withShape<AcDbEllipse>(edge);
-    case curves::Kind::kOther: break;
+    case curves::Kind::kLine:
+      return withShape<AcDbLine>(edge);
+    case curves::Kind::kArc:
+      return withShape<AcDbArc>(edge);
+    case curves::Kind::kCircle:
+      return withShape<AcDbCircle>(edge);
+    case curves::Kind::kEllipse:
+      return withShape<AcDbEllipse>(edge);
+    case curves::Kind::kOther:
+      break;
   }
   return withShape<AcDbSpline>(edge);
 }

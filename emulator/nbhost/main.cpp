@@ -23,8 +23,7 @@ std::string defaultModulePath(bool r13) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   fs::path dir = ec ? fs::current_path() : exe.parent_path();
-  return (dir.parent_path() / "modules" / (r13 ? "nb_arx13.so" : "nb_arx14.so"))
-      .string();
+  return (dir.parent_path() / "modules" / (r13 ? "nb_arx13.so" : "nb_arx14.so")).string();
 }
 
 }  // namespace
@@ -47,15 +46,13 @@ int main(int argc, char** argv) {
   bool onTerminal = ::isatty(STDIN_FILENO) != 0;
   if (onTerminal) session.input().setTerminal(&std::cin);
 
-  if (!options->answersFile.empty() &&
-      !session.input().queueFile(options->answersFile)) {
+  if (!options->answersFile.empty() && !session.input().queueFile(options->answersFile)) {
     std::cerr << "nbhost: can't read answers file " << options->answersFile << "\n";
     return 2;
   }
 
-  std::string module = options->modulePath.empty()
-                           ? defaultModulePath(options->r13)
-                           : options->modulePath;
+  std::string module =
+      options->modulePath.empty() ? defaultModulePath(options->r13) : options->modulePath;
   if (!session.applications().load(module)) {
     out.ensureNewline();
     return 1;

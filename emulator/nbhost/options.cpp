@@ -16,8 +16,7 @@ const char* hostUsage() {
          "With neither SCRIPT nor -e on a terminal, nbhost asks for LISP.\n";
 }
 
-std::optional<HostOptions> parseHostOptions(int argc, char** argv,
-                                            std::string& error) {
+std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error) {
   HostOptions o;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

@@ -11,15 +11,14 @@ struct HostOptions {
   std::string modulePath;  // empty: the default module beside nbhost
   bool r13 = false;        // load nb_arx13 instead of nb_arx14
   std::string answersFile;
-  std::string drawing;  // a STEP file imported before anything runs
+  std::string drawing;                   // a STEP file imported before anything runs
   std::vector<std::string> expressions;  // -e, in order
   std::string script;
   bool help = false;
 };
 
 // The options, or nothing with a message in error.
-std::optional<HostOptions> parseHostOptions(int argc, char** argv,
-                                            std::string& error);
+std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error);
 const char* hostUsage();
 
 }  // namespace nbemu

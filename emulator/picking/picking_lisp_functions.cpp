@@ -40,7 +40,6 @@ Value nameValue(const ads_name n) {
   return lisp::makeEname(n[0], n[1]);
 }
 
-
 AcGePoint3d pointArg(const Value& v) {
   std::optional<AcGePoint3d> p = pointOfLispList(v);
   if (!p) lisp::badArgType("pointp", v);

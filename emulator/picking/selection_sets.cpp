@@ -37,6 +37,8 @@ bool SelectionSets::free(const ads_name name) {
   return sets_.erase(name[0]) > 0;
 }
 
-SelectionSets& selectionSetsOf(Session& session) { return session.selectionSets(); }
+SelectionSets& selectionSetsOf(Session& session) {
+  return session.selectionSets();
+}
 
 }  // namespace nbemu

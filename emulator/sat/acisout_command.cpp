@@ -49,6 +49,8 @@ void acisOut(CommandInput& input) {
 
 }  // namespace
 
-void registerAcisOutCommand(const Registrar& add) { add("ACISOUT", acisOut); }
+void registerAcisOutCommand(const Registrar& add) {
+  add("ACISOUT", acisOut);
+}
 
 }  // namespace nbemu::commands

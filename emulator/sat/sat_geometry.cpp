@@ -42,7 +42,9 @@ RecordText& point(RecordText& r, const gp_XYZ& p) {
   return r.real(p.X()).real(p.Y()).real(p.Z());
 }
 
-const char* closure(bool closed) { return closed ? "closed" : "open"; }
+const char* closure(bool closed) {
+  return closed ? "closed" : "open";
+}
 
 // ---- Analytic surfaces ---------------------------------------------------------
 // The writer's cones, spheres and tori have their normal pointing away from
@@ -62,8 +64,8 @@ SurfaceRecord plane(const gp_Pln& pln) {
 // The cone-surface record: axis point, unit axis, major axis (its length
 // the radius there), ratio, the profile range, sin and cos of the half
 // angle, the u scale (the reference radius), the sense, the surface ranges.
-std::string coneText(const gp_Pnt& center, const gp_Dir& axis, const gp_Dir& major,
-                     double radius, double sine, double cosine) {
+std::string coneText(const gp_Pnt& center, const gp_Dir& axis, const gp_Dir& major, double radius,
+                     double sine, double cosine) {
   RecordText r("cone-surface");
   point(r, center.XYZ());
   point(r, axis.XYZ());
@@ -140,7 +142,7 @@ void knots(RecordText& r, int count, const Knots& knotAndMultiplicity, int degre
   r.lineBreak();
 }
 
-Handle(Geom_BSplineCurve) clamped(const Handle(Geom_BSplineCurve)& given) {
+Handle(Geom_BSplineCurve) clamped(const Handle(Geom_BSplineCurve) & given) {
   Handle(Geom_BSplineCurve) curve = Handle(Geom_BSplineCurve)::DownCast(given->Copy());
   if (curve->IsPeriodic()) curve->SetNotPeriodic();
   const int ends = curve->Degree() + 1;
@@ -149,7 +151,7 @@ Handle(Geom_BSplineCurve) clamped(const Handle(Geom_BSplineCurve)& given) {
   return curve;
 }
 
-Handle(Geom_BSplineSurface) clamped(const Handle(Geom_BSplineSurface)& given) {
+Handle(Geom_BSplineSurface) clamped(const Handle(Geom_BSplineSurface) & given) {
   Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(given->Copy());
   if (s->IsUPeriodic()) s->SetUNotPeriodic();
   if (s->IsVPeriodic()) s->SetVNotPeriodic();
@@ -163,14 +165,18 @@ Handle(Geom_BSplineSurface) clamped(const Handle(Geom_BSplineSurface)& given) {
   return s;
 }
 
-std::string splineCurveText(const Handle(Geom_BSplineCurve)& given) {
+std::string splineCurveText(const Handle(Geom_BSplineCurve) & given) {
   Handle(Geom_BSplineCurve) c = clamped(given);
   const bool rational = c->IsRational();
   RecordText r("intcurve-curve");
   r.word("forward").word("{").word("exactcur").word("full").word(rational ? "nurbs" : "nubs");
   r.integer(c->Degree()).word(closure(c->IsClosed())).integer(c->NbKnots()).lineBreak();
-  knots(r, c->NbKnots(), [&](int i) { return std::pair{c->Knot(i), c->Multiplicity(i)}; },
-        c->Degree());
+  knots(
+      r, c->NbKnots(),
+      [&](int i) {
+        return std::pair{c->Knot(i), c->Multiplicity(i)};
+      },
+      c->Degree());
   for (int i = 1; i <= c->NbPoles(); ++i) {
     point(r, c->Pole(i).XYZ());
     if (rational) r.real(c->Weight(i));
@@ -181,7 +187,7 @@ std::string splineCurveText(const Handle(Geom_BSplineCurve)& given) {
   return r.finish();
 }
 
-SurfaceRecord splineSurface(const Handle(Geom_BSplineSurface)& given) {
+SurfaceRecord splineSurface(const Handle(Geom_BSplineSurface) & given) {
   Handle(Geom_BSplineSurface) s = clamped(given);
   const bool rational = s->IsURational() || s->IsVRational();
   RecordText r("spline-surface");
@@ -189,10 +195,18 @@ SurfaceRecord splineSurface(const Handle(Geom_BSplineSurface)& given) {
   r.integer(s->UDegree()).integer(s->VDegree());
   r.word(closure(s->IsUClosed())).word(closure(s->IsVClosed())).word("none").word("none");
   r.integer(s->NbUKnots()).integer(s->NbVKnots()).lineBreak();
-  knots(r, s->NbUKnots(), [&](int i) { return std::pair{s->UKnot(i), s->UMultiplicity(i)}; },
-        s->UDegree());
-  knots(r, s->NbVKnots(), [&](int i) { return std::pair{s->VKnot(i), s->VMultiplicity(i)}; },
-        s->VDegree());
+  knots(
+      r, s->NbUKnots(),
+      [&](int i) {
+        return std::pair{s->UKnot(i), s->UMultiplicity(i)};
+      },
+      s->UDegree());
+  knots(
+      r, s->NbVKnots(),
+      [&](int i) {
+        return std::pair{s->VKnot(i), s->VMultiplicity(i)};
+      },
+      s->VDegree());
   // The control net row by row: u outer, v inner.
   for (int i = 1; i <= s->NbUPoles(); ++i) {
     for (int j = 1; j <= s->NbVPoles(); ++j) {
@@ -224,8 +238,7 @@ Handle(Geom_BSplineSurface) asBSpline(const TopoDS_Face& face) {
     }
   } catch (const Standard_Failure&) {
   }
-  GeomConvert_ApproxSurface approx(surface, kApproximation, GeomAbs_C1, GeomAbs_C1, 9, 9, 100,
-                                   0);
+  GeomConvert_ApproxSurface approx(surface, kApproximation, GeomAbs_C1, GeomAbs_C1, 9, 9, 100, 0);
   return approx.HasResult() ? approx.Surface() : nullptr;
 }
 
@@ -249,12 +262,24 @@ std::optional<SurfaceRecord> surfaceRecord(const TopoDS_Face& face, std::string&
     BRepAdaptor_Surface surface(face, false);
     std::optional<SurfaceRecord> record;
     switch (surface.GetType()) {
-      case GeomAbs_Plane: record = plane(surface.Plane()); break;
-      case GeomAbs_Cylinder: record = cylinder(surface.Cylinder()); break;
-      case GeomAbs_Cone: record = cone(surface.Cone(), face, error); break;
-      case GeomAbs_Sphere: record = sphere(surface.Sphere()); break;
-      case GeomAbs_Torus: record = torus(surface.Torus()); break;
-      case GeomAbs_BSplineSurface: record = splineSurface(surface.BSpline()); break;
+      case GeomAbs_Plane:
+        record = plane(surface.Plane());
+        break;
+      case GeomAbs_Cylinder:
+        record = cylinder(surface.Cylinder());
+        break;
+      case GeomAbs_Cone:
+        record = cone(surface.Cone(), face, error);
+        break;
+      case GeomAbs_Sphere:
+        record = sphere(surface.Sphere());
+        break;
+      case GeomAbs_Torus:
+        record = torus(surface.Torus());
+        break;
+      case GeomAbs_BSplineSurface:
+        record = splineSurface(surface.BSpline());
+        break;
       default: {
         Handle(Geom_BSplineSurface) spline = asBSpline(face);
         if (spline.IsNull()) {
@@ -264,7 +289,8 @@ std::optional<SurfaceRecord> surfaceRecord(const TopoDS_Face& face, std::string&
         record = splineSurface(spline);
       }
     }
-    if (record && face.Orientation() == TopAbs_REVERSED) record->faceReversed = !record->faceReversed;
+    if (record && face.Orientation() == TopAbs_REVERSED)
+      record->faceReversed = !record->faceReversed;
     return record;
   } catch (const Standard_Failure& failure) {
     error = std::string("a face the kernel cannot describe: ") + failure.GetMessageString();
@@ -298,7 +324,8 @@ std::optional<std::string> curveRecord(const TopoDS_Edge& given, std::string& er
         r.real(ratio).word("I I");
         return r.finish();
       }
-      case GeomAbs_BSplineCurve: return splineCurveText(curve.BSpline());
+      case GeomAbs_BSplineCurve:
+        return splineCurveText(curve.BSpline());
       default: {
         Handle(Geom_BSplineCurve) spline = asBSpline(edge);
         if (spline.IsNull()) {

@@ -12,7 +12,9 @@ std::string number(double value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string pointer(int index) { return "$" + std::to_string(index < 0 ? -1 : index); }
+std::string pointer(int index) {
+  return "$" + std::to_string(index < 0 ? -1 : index);
+}
 
 RecordText::RecordText(const std::string& type) : text_(type + " $-1") {}
 
@@ -22,23 +24,31 @@ RecordText& RecordText::word(const std::string& token) {
   return *this;
 }
 
-RecordText& RecordText::real(double value) { return word(number(value)); }
+RecordText& RecordText::real(double value) {
+  return word(number(value));
+}
 
 RecordText& RecordText::reals(const double* values, int count) {
   for (int i = 0; i < count; ++i) real(values[i]);
   return *this;
 }
 
-RecordText& RecordText::ptr(int index) { return word(pointer(index)); }
+RecordText& RecordText::ptr(int index) {
+  return word(pointer(index));
+}
 
-RecordText& RecordText::integer(long value) { return word(std::to_string(value)); }
+RecordText& RecordText::integer(long value) {
+  return word(std::to_string(value));
+}
 
 RecordText& RecordText::lineBreak() {
   text_ += '\n';
   return *this;
 }
 
-std::string RecordText::finish() const { return text_ + " #"; }
+std::string RecordText::finish() const {
+  return text_ + " #";
+}
 
 int RecordTable::reserve() {
   texts_.emplace_back();

@@ -35,8 +35,12 @@ std::vector<TopoDS_Edge> wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& f
   return ordered.size() == stored.size() ? ordered : stored;
 }
 
-TopoDS_Vertex startOf(const TopoDS_Edge& e) { return TopExp::FirstVertex(e, true); }
-TopoDS_Vertex endOf(const TopoDS_Edge& e) { return TopExp::LastVertex(e, true); }
+TopoDS_Vertex startOf(const TopoDS_Edge& e) {
+  return TopExp::FirstVertex(e, true);
+}
+TopoDS_Vertex endOf(const TopoDS_Edge& e) {
+  return TopExp::LastVertex(e, true);
+}
 
 using Chain = std::vector<TopoDS_Edge>;
 
@@ -132,11 +136,9 @@ class BodyWriter {
     table_.set(body, RecordText("body").ptr(lumpIds.front()).ptr(-1).ptr(-1).finish());
     for (std::size_t l = 0; l < lumps.size(); ++l) {
       std::vector<int> shellIds = reserveMany(lumps[l].size());
-      table_.set(lumpIds[l], RecordText("lump")
-                                 .ptr(nextOf(lumpIds, l))
-                                 .ptr(shellIds.front())
-                                 .ptr(body)
-                                 .finish());
+      table_.set(
+          lumpIds[l],
+          RecordText("lump").ptr(nextOf(lumpIds, l)).ptr(shellIds.front()).ptr(body).finish());
       for (std::size_t s = 0; s < lumps[l].size(); ++s) {
         const std::vector<TopoDS_Face>& faces = lumps[l][s];
         std::vector<int> faceIds = reserveMany(faces.size());
@@ -198,13 +200,14 @@ class BodyWriter {
       const Chain& chain = loops[l];
       const std::size_t first = coedges_.size();
       std::vector<int> ids = reserveMany(chain.size());
-      table_.set(loopIds[l], RecordText("loop").ptr(nextOf(loopIds, l)).ptr(ids.front()).ptr(id).finish());
+      table_.set(loopIds[l],
+                 RecordText("loop").ptr(nextOf(loopIds, l)).ptr(ids.front()).ptr(id).finish());
       for (std::size_t c = 0; c < chain.size(); ++c) {
         std::optional<int> edge = edgeOf(chain[c]);
         if (!edge) return false;
         const std::size_t count = chain.size();
-        coedges_.push_back({ids[c], ids[(c + 1) % count], ids[(c + count - 1) % count],
-                            loopIds[l], *edge, chain[c].Orientation() == TopAbs_REVERSED});
+        coedges_.push_back({ids[c], ids[(c + 1) % count], ids[(c + count - 1) % count], loopIds[l],
+                            *edge, chain[c].Orientation() == TopAbs_REVERSED});
         edges_[static_cast<std::size_t>(*edge)].coedges.push_back(static_cast<int>(first + c));
       }
     }
@@ -255,7 +258,8 @@ class BodyWriter {
       if (edge.coedges.size() > 1) {
         for (std::size_t k = 0; k < edge.coedges.size(); ++k) {
           if (coedges_[static_cast<std::size_t>(edge.coedges[k])].id != c.id) continue;
-          partner = coedges_[static_cast<std::size_t>(edge.coedges[(k + 1) % edge.coedges.size()])].id;
+          partner =
+              coedges_[static_cast<std::size_t>(edge.coedges[(k + 1) % edge.coedges.size()])].id;
         }
       }
       table_.set(c.id, RecordText("coedge")
@@ -295,7 +299,9 @@ class BodyWriter {
   std::vector<std::pair<int, int>> vertexPoint_;  // vertex record, point record
 };
 
-std::string counted(const std::string& text) { return std::to_string(text.size()) + " " + text; }
+std::string counted(const std::string& text) {
+  return std::to_string(text.size()) + " " + text;
+}
 
 std::string now() {
   std::time_t t = std::time(nullptr);

@@ -27,8 +27,7 @@ class NB_GE_API AcGeLine3d {
   const AcGeVector3d& direction() const { return direction_; }
 
   bool isParallelTo(const AcGeLine3d& other, const AcGeTol& tol = AcGeContext::gTol) const;
-  bool isPerpendicularTo(const AcGeLine3d& other,
-                         const AcGeTol& tol = AcGeContext::gTol) const;
+  bool isPerpendicularTo(const AcGeLine3d& other, const AcGeTol& tol = AcGeContext::gTol) const;
   // Parallel, and the other line's point is on this line.
   bool isColinearTo(const AcGeLine3d& other, const AcGeTol& tol = AcGeContext::gTol) const;
   bool isOn(const AcGePoint3d& point, const AcGeTol& tol = AcGeContext::gTol) const;

@@ -53,8 +53,7 @@ class NB_GE_API AcGeMatrix3d {
   // axis gives the identity.
   AcGeMatrix3d& setToRotation(double angle, const AcGeVector3d& axis,
                               const AcGePoint3d& center = AcGePoint3d::kOrigin);
-  AcGeMatrix3d& setToScaling(double scale,
-                             const AcGePoint3d& center = AcGePoint3d::kOrigin);
+  AcGeMatrix3d& setToScaling(double scale, const AcGePoint3d& center = AcGePoint3d::kOrigin);
   // Reflection in the plane; a degenerate plane (zero normal) gives the identity.
   AcGeMatrix3d& setToMirroring(const AcGePlane& plane);
   // Reflection through a point.
@@ -70,14 +69,10 @@ class NB_GE_API AcGeMatrix3d {
   // Maps the "from" frame onto the "to" frame: fromOrigin to toOrigin,
   // fromOrigin + fromXAxis to toOrigin + toXAxis, and so on. A degenerate
   // "from" frame (its axes not independent) gives the identity.
-  AcGeMatrix3d& setToAlignCoordSys(const AcGePoint3d& fromOrigin,
-                                   const AcGeVector3d& fromXAxis,
-                                   const AcGeVector3d& fromYAxis,
-                                   const AcGeVector3d& fromZAxis,
-                                   const AcGePoint3d& toOrigin,
-                                   const AcGeVector3d& toXAxis,
-                                   const AcGeVector3d& toYAxis,
-                                   const AcGeVector3d& toZAxis);
+  AcGeMatrix3d& setToAlignCoordSys(const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis,
+                                   const AcGeVector3d& fromYAxis, const AcGeVector3d& fromZAxis,
+                                   const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis,
+                                   const AcGeVector3d& toYAxis, const AcGeVector3d& toZAxis);
 
   // Plane frames. For a normal alone the frame has the world origin, z along
   // the unit normal and x, y chosen by the arbitrary-axis rule of object
@@ -94,18 +89,13 @@ class NB_GE_API AcGeMatrix3d {
   static AcGeMatrix3d translation(const AcGeVector3d& v);
   static AcGeMatrix3d rotation(double angle, const AcGeVector3d& axis,
                                const AcGePoint3d& center = AcGePoint3d::kOrigin);
-  static AcGeMatrix3d scaling(double scale,
-                              const AcGePoint3d& center = AcGePoint3d::kOrigin);
+  static AcGeMatrix3d scaling(double scale, const AcGePoint3d& center = AcGePoint3d::kOrigin);
   static AcGeMatrix3d mirroring(const AcGePlane& plane);
   static AcGeMatrix3d mirroring(const AcGePoint3d& point);
-  static AcGeMatrix3d alignCoordSys(const AcGePoint3d& fromOrigin,
-                                    const AcGeVector3d& fromXAxis,
-                                    const AcGeVector3d& fromYAxis,
-                                    const AcGeVector3d& fromZAxis,
-                                    const AcGePoint3d& toOrigin,
-                                    const AcGeVector3d& toXAxis,
-                                    const AcGeVector3d& toYAxis,
-                                    const AcGeVector3d& toZAxis);
+  static AcGeMatrix3d alignCoordSys(const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis,
+                                    const AcGeVector3d& fromYAxis, const AcGeVector3d& fromZAxis,
+                                    const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis,
+                                    const AcGeVector3d& toYAxis, const AcGeVector3d& toZAxis);
   static AcGeMatrix3d worldToPlane(const AcGeVector3d& normal);
   static AcGeMatrix3d worldToPlane(const AcGePlane& plane);
   static AcGeMatrix3d planeToWorld(const AcGeVector3d& normal);
@@ -124,10 +114,8 @@ class NB_GE_API AcGeMatrix3d {
   double operator()(int row, int col) const;
   double& operator()(int row, int col);
 
-  double entry[4][4] = {{1.0, 0.0, 0.0, 0.0},
-                        {0.0, 1.0, 0.0, 0.0},
-                        {0.0, 0.0, 1.0, 0.0},
-                        {0.0, 0.0, 0.0, 1.0}};
+  double entry[4][4] = {
+      {1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
 };
 
 // The whole transform, translation included.

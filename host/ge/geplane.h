@@ -30,12 +30,10 @@ class NB_GE_API AcGePlane {
   AcGePlane(const AcGePoint3d& pntU, const AcGePoint3d& org, const AcGePoint3d& pntV);
 
   AcGePlane& set(const AcGePoint3d& origin, const AcGeVector3d& normal);
-  AcGePlane& set(const AcGePoint3d& pntU, const AcGePoint3d& org,
-                 const AcGePoint3d& pntV);
+  AcGePlane& set(const AcGePoint3d& pntU, const AcGePoint3d& org, const AcGePoint3d& pntV);
 
   // Origin and both axes exactly as stored.
-  void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& axis1,
-                      AcGeVector3d& axis2) const;
+  void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& axis1, AcGeVector3d& axis2) const;
   void get(AcGePoint3d& origin, AcGeVector3d& uAxis, AcGeVector3d& vAxis) const;
   // The three points (origin + axis1, origin, origin + axis2).
   void get(AcGePoint3d& uPnt, AcGePoint3d& origin, AcGePoint3d& vPnt) const;

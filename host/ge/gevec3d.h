@@ -26,9 +26,7 @@ class NB_GE_API AcGeVector3d {
   // Makes this vector its normal(tol), zero when it is too short.
   AcGeVector3d& normalize(const AcGeTol& tol = AcGeContext::gTol);
 
-  constexpr double dotProduct(const AcGeVector3d& v) const {
-    return x * v.x + y * v.y + z * v.z;
-  }
+  constexpr double dotProduct(const AcGeVector3d& v) const { return x * v.x + y * v.y + z * v.z; }
   constexpr AcGeVector3d crossProduct(const AcGeVector3d& v) const {
     return AcGeVector3d(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
   }
@@ -46,12 +44,10 @@ class NB_GE_API AcGeVector3d {
   bool isParallelTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
   // Same direction: the unit vectors differ by at most tol.equalVector().
   // False when either vector is zero-length.
-  bool isCodirectionalTo(const AcGeVector3d& v,
-                         const AcGeTol& tol = AcGeContext::gTol) const;
+  bool isCodirectionalTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
   // The unit vectors' dot product is at most tol.equalVector() in size.
   // False when either vector is zero-length.
-  bool isPerpendicularTo(const AcGeVector3d& v,
-                         const AcGeTol& tol = AcGeContext::gTol) const;
+  bool isPerpendicularTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
   bool isZeroLength(const AcGeTol& tol = AcGeContext::gTol) const;
   bool isUnitLength(const AcGeTol& tol = AcGeContext::gTol) const;
 
@@ -83,12 +79,8 @@ class NB_GE_API AcGeVector3d {
   constexpr AcGeVector3d operator-(const AcGeVector3d& v) const {
     return AcGeVector3d(x - v.x, y - v.y, z - v.z);
   }
-  constexpr AcGeVector3d operator*(double s) const {
-    return AcGeVector3d(x * s, y * s, z * s);
-  }
-  constexpr AcGeVector3d operator/(double s) const {
-    return AcGeVector3d(x / s, y / s, z / s);
-  }
+  constexpr AcGeVector3d operator*(double s) const { return AcGeVector3d(x * s, y * s, z * s); }
+  constexpr AcGeVector3d operator/(double s) const { return AcGeVector3d(x / s, y / s, z / s); }
   constexpr AcGeVector3d& operator+=(const AcGeVector3d& v) {
     x += v.x;
     y += v.y;
@@ -127,4 +119,6 @@ class NB_GE_API AcGeVector3d {
   double z = 0.0;
 };
 
-constexpr AcGeVector3d operator*(double s, const AcGeVector3d& v) { return v * s; }
+constexpr AcGeVector3d operator*(double s, const AcGeVector3d& v) {
+  return v * s;
+}

@@ -71,6 +71,7 @@ TEST_P(CalculationTest, NodeCreationFailingGivesNilWithAMessage) {
   EXPECT_EQ(host.prin1("(nb_ads_dr (list 3.0 0.0 4.0))"), "(0.6 0.0 0.8)");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBuilds, CalculationTest, nbtest::bothBuilds(), nbtest::BuildParamName());
+INSTANTIATE_TEST_SUITE_P(BothBuilds, CalculationTest, nbtest::bothBuilds(),
+                         nbtest::BuildParamName());
 
 }  // namespace

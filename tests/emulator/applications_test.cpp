@@ -19,8 +19,16 @@ class CallValueTest : public testing::Test {
 
 TEST_F(CallValueTest, TheLastReturnCallCountsAndNoneGivesNil) {
   EXPECT_EQ(valueOf([] {}), "nil");
-  EXPECT_EQ(valueOf([] { ads_retreal(2.5); ads_rett(); }), "T");
-  EXPECT_EQ(valueOf([] { ads_rett(); ads_retnil(); }), "nil");
+  EXPECT_EQ(valueOf([] {
+              ads_retreal(2.5);
+              ads_rett();
+            }),
+            "T");
+  EXPECT_EQ(valueOf([] {
+              ads_rett();
+              ads_retnil();
+            }),
+            "nil");
   EXPECT_EQ(valueOf([] { ads_retint(7); }), "7");
   EXPECT_EQ(valueOf([] { ads_retstr("a\"b"); }), "\"a\\\"b\"");
   ads_point p{1, 2, 3};
@@ -30,8 +38,8 @@ TEST_F(CallValueTest, TheLastReturnCallCountsAndNoneGivesNil) {
 TEST_F(CallValueTest, ChainsAreCopiedAsLispLists) {
   ads_point p{0.5, 0, -1};
   std::string v = valueOf([&] {
-    resbuf* list = ads_buildlist(RT3DPOINT, p, RTLB, RTSHORT, 1, RTDOTE,
-                                 RTSTR, "x", RTLE, RTREAL, 1e-17, 0);
+    resbuf* list =
+        ads_buildlist(RT3DPOINT, p, RTLB, RTSHORT, 1, RTDOTE, RTSTR, "x", RTLE, RTREAL, 1e-17, 0);
     ads_retlist(list);
     ads_relrb(list);  // the host has its own copy
   });
@@ -53,8 +61,8 @@ TEST_F(CallValueTest, ReturnCallsOutsideACallAreRefused) {
 }
 
 TEST_F(CallValueTest, ArgumentsArriveAsTheHostConvertsThem) {
-  std::vector<lisp::Value> args = {lisp::nil(), lisp::makeInt(5),
-                                   lisp::makeInt(40000), lisp::makeReal(2.5)};
+  std::vector<lisp::Value> args = {lisp::nil(), lisp::makeInt(5), lisp::makeInt(40000),
+                                   lisp::makeReal(2.5)};
   std::vector<int> types;
   session.applications().callDirect(
       [&] {
@@ -71,7 +79,8 @@ TEST_F(CallValueTest, AfterCallChecksReportBreaches) {
   session.applications().addAfterCallCheck(
       [&] { return broken ? std::string("an entity is still open") : std::string(); });
   valueOf([] {});
-  EXPECT_NE(session.transcript().text().find("host check failed after (direct call): an entity is still open"),
+  EXPECT_NE(session.transcript().text().find(
+                "host check failed after (direct call): an entity is still open"),
             std::string::npos);
   EXPECT_EQ(session.failures(), 1);
   broken = false;

@@ -60,8 +60,7 @@ TEST_F(CommandLineTest, LongStringAnswersAreCutToTheHostsLimit) {
 }
 
 TEST_F(CommandLineTest, GetrealAnswers) {
-  for (const char* line : {"2.5", "-3", "", "abc", "7", "<Esc>"})
-    session.input().queueLine(line);
+  for (const char* line : {"2.5", "-3", "", "abc", "7", "<Esc>"}) session.input().queueLine(line);
   double r = 0;
   EXPECT_EQ(ads_getreal("\nDistance: ", &r), RTNORM);
   EXPECT_EQ(r, 2.5);

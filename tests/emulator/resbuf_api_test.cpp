@@ -21,12 +21,11 @@ class ResbufTest : public testing::Test {
 TEST_F(ResbufTest, BuildlistMakesEveryItemType) {
   ads_point p{1, 2, 3};
   ads_name n{1, 2};
-  resbuf* rb = ads_buildlist(RTLB, RTREAL, 1.5, RTPOINT, p, RT3DPOINT, p,
-                             RTSHORT, -7, RTLONG, 70000, RTSTR, "txt",
-                             RTENAME, n, RTT, RTNIL, RTLE, 0);
+  resbuf* rb = ads_buildlist(RTLB, RTREAL, 1.5, RTPOINT, p, RT3DPOINT, p, RTSHORT, -7, RTLONG,
+                             70000, RTSTR, "txt", RTENAME, n, RTT, RTNIL, RTLE, 0);
   ASSERT_NE(rb, nullptr);
-  EXPECT_EQ(types(rb), (std::vector<int>{RTLB, RTREAL, RTPOINT, RT3DPOINT, RTSHORT,
-                                         RTLONG, RTSTR, RTENAME, RTT, RTNIL, RTLE}));
+  EXPECT_EQ(types(rb), (std::vector<int>{RTLB, RTREAL, RTPOINT, RT3DPOINT, RTSHORT, RTLONG, RTSTR,
+                                         RTENAME, RTT, RTNIL, RTLE}));
   const resbuf* s = rb->rbnext->rbnext->rbnext->rbnext->rbnext->rbnext;
   EXPECT_STREQ(s->resval.rstring, "txt");
   EXPECT_EQ(rb->rbnext->rbnext->rbnext->rbnext->rbnext->resval.rlong, 70000);
@@ -43,8 +42,7 @@ TEST_F(ResbufTest, ResbufItemLinksTheGivenChainInPlace) {
 
 TEST_F(ResbufTest, AFailedBuildTakesNothingFromTheCaller) {
   resbuf* mine = ads_buildlist(RTSTR, "keep", 0);
-  EXPECT_EQ(ads_buildlist(RTSHORT, 1, RTRESBUF, mine, 4242 /*no such type*/, 0),
-            nullptr);
+  EXPECT_EQ(ads_buildlist(RTSHORT, 1, RTRESBUF, mine, 4242 /*no such type*/, 0), nullptr);
   EXPECT_EQ(mine->rbnext, nullptr);
   EXPECT_STREQ(mine->resval.rstring, "keep");
   ads_relrb(mine);

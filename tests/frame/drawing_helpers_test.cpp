@@ -29,8 +29,9 @@ TEST_F(DrawingHelpersTest, AppendedEntitiesJoinModelSpaceClosed) {
 TEST_F(DrawingHelpersTest, ARefusedAppendKeepsTheIdAndLeavesNothingBehind) {
   AcDbObjectId id;
   host.session().faults().fail("appendAcDbEntity", 1);
-  host.session().applications().callDirect(
-      [&] { nb::appendToModelSpace(id, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))); });
+  host.session().applications().callDirect([&] {
+    nb::appendToModelSpace(id, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  });
   EXPECT_TRUE(id.isNull());
   EXPECT_TRUE(nbtest::modelSpace(host).empty());
   EXPECT_EQ(host.session().failures(), 0) << host.printed();

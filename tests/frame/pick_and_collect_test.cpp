@@ -2,11 +2,11 @@
 // commands, directly in model space and inside block references.
 #include <gtest/gtest.h>
 
+#include "emulator/lisp/value_compare.h"
 #include "frame/pick_subentity.h"
 #include "frame/subentity_collection.h"
 #include "host/ads.h"
 #include "host/dbbrep.h"
-#include "emulator/lisp/value_compare.h"
 #include "tests/support/drawings.h"
 
 namespace {
@@ -15,7 +15,7 @@ using nbtest::HostSession;
 namespace lisp = nbemu::lisp;
 
 const AcGePoint3d kCorner(0, 0, 0), kOpposite(10, 20, 5);
-const AcGePoint3d kTopMiddle(5, 10, 5);   // the middle of the top face
+const AcGePoint3d kTopMiddle(5, 10, 5);    // the middle of the top face
 const AcGePoint3d kFrontTopEdge(5, 0, 5);  // on the edge of the top and front faces
 
 struct Pick {

@@ -83,8 +83,7 @@ TEST_F(PromptFileTest, NumbersBelowOneAndEmptyFilesGiveNothing) {
 
 TEST_F(PromptFileTest, MissingConfigurationIsSaidEveryTime) {
   session.lisp().setVariable("nbkat", nbemu::lisp::nil());
-  const std::string unset =
-      "\nARX ERROR: Can't find LISP variable nbkat.\nCan't display prompt. ";
+  const std::string unset = "\nARX ERROR: Can't find LISP variable nbkat.\nCan't display prompt. ";
   EXPECT_EQ(prompt(1), "");
   EXPECT_EQ(prompt(2), "");
   EXPECT_EQ(printed(), unset + unset);

@@ -53,10 +53,14 @@ TEST(AcGeLine3d, IntersectWithLine) {
   const AcGeLine3d line(AcGePoint3d(-1, 2, 0), AcGePoint3d(3, 2, 0));  // y = 2, z = 0
   const Case cases[] = {
       {"crossing", AcGeLine3d(AcGePoint3d(5, 0, 0), AcGePoint3d(5, 1, 0)), true, {5, 2, 0}},
-      {"crossing out of plane", AcGeLine3d(AcGePoint3d(0, 0, 2), AcGePoint3d(1, 1, 1)), true,
+      {"crossing out of plane",
+       AcGeLine3d(AcGePoint3d(0, 0, 2), AcGePoint3d(1, 1, 1)),
+       true,
        {2, 2, 0}},
-      {"sharing the given point", AcGeLine3d(AcGePoint3d(-1, 2, 0), AcGeVector3d(0, 0, 1)),
-       true, {-1, 2, 0}},
+      {"sharing the given point",
+       AcGeLine3d(AcGePoint3d(-1, 2, 0), AcGeVector3d(0, 0, 1)),
+       true,
+       {-1, 2, 0}},
       {"parallel", AcGeLine3d(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0)), false, {}},
       {"colinear", AcGeLine3d(AcGePoint3d(7, 2, 0), AcGeVector3d(-1, 0, 0)), false, {}},
       {"skew", AcGeLine3d(AcGePoint3d(5, 0, 1e-6), AcGeVector3d(0, 1, 0)), false, {}},
@@ -74,8 +78,8 @@ TEST(AcGeLine3d, IntersectWithLine) {
   AcGeTol loose;
   loose.setEqualPoint(1e-3);
   AcGePoint3d result;
-  EXPECT_TRUE(line.intersectWith(AcGeLine3d(AcGePoint3d(5, 0, 1e-4), AcGeVector3d(0, 1, 0)),
-                                 result, loose));
+  EXPECT_TRUE(line.intersectWith(AcGeLine3d(AcGePoint3d(5, 0, 1e-4), AcGeVector3d(0, 1, 0)), result,
+                                 loose));
   EXPECT_TRUE(near(result, AcGePoint3d(5, 2, 5e-5), 1e-12));
 }
 
@@ -85,8 +89,10 @@ TEST(AcGeLine3d, IntersectWithPlane) {
   EXPECT_TRUE(AcGeLine3d(AcGePoint3d(1, 1, 0), AcGeVector3d(1, 0, 1)).intersectWith(plane, result));
   EXPECT_TRUE(near(result, AcGePoint3d(3, 1, 2), 1e-12));
   result.set(9, 9, 9);
-  EXPECT_FALSE(AcGeLine3d(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 1, 0)).intersectWith(plane, result));
-  EXPECT_FALSE(AcGeLine3d(AcGePoint3d(0, 0, 2), AcGeVector3d(1, 0, 0)).intersectWith(plane, result));
+  EXPECT_FALSE(
+      AcGeLine3d(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 1, 0)).intersectWith(plane, result));
+  EXPECT_FALSE(
+      AcGeLine3d(AcGePoint3d(0, 0, 2), AcGeVector3d(1, 0, 0)).intersectWith(plane, result));
   EXPECT_EQ(result, AcGePoint3d(9, 9, 9));
 }
 

@@ -43,9 +43,8 @@ TEST(AcGeMatrix3d, InverseRoundTrips) {
 }
 
 TEST(AcGeMatrix3d, SingularMatrixHasNoInverse) {
-  const AcGeMatrix3d reflected = AcGeMatrix3d::scaling(2.0) *
-                            AcGeMatrix3d::mirroring(AcGePlane()) *
-                            AcGeMatrix3d::translation(AcGeVector3d(1, 1, 1));
+  const AcGeMatrix3d reflected = AcGeMatrix3d::scaling(2.0) * AcGeMatrix3d::mirroring(AcGePlane()) *
+                                 AcGeMatrix3d::translation(AcGeVector3d(1, 1, 1));
   AcGeMatrix3d squash;
   squash.entry[2][2] = 0.0;  // projection onto the XY plane
   EXPECT_FALSE(reflected.isSingular());
@@ -70,8 +69,8 @@ TEST(AcGeMatrix3d, PointsGetTheWholeTransformVectorsOnlyTheLinearPart) {
   EXPECT_TRUE(near(shift * AcGePoint3d(1, 1, 1), AcGePoint3d(2, 3, 4)));
   EXPECT_TRUE(near(shift * AcGeVector3d(1, 1, 1), AcGeVector3d(1, 1, 1)));
 
-  const AcGeMatrix3d turn = AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis,
-                                                   AcGePoint3d(1, 0, 0));
+  const AcGeMatrix3d turn =
+      AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis, AcGePoint3d(1, 0, 0));
   EXPECT_TRUE(near(turn * AcGePoint3d(2, 0, 0), AcGePoint3d(1, 1, 0), 1e-15));
   EXPECT_TRUE(near(turn * AcGePoint3d(1, 0, 7), AcGePoint3d(1, 0, 7), 1e-15));
   EXPECT_TRUE(near(turn * AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 1e-15));
@@ -156,8 +155,8 @@ TEST(AcGeMatrix3d, PlaneFramesAreRigidAndInverseOfEachOther) {
 }
 
 TEST(AcGeMatrix3d, MirroringReflectsInThePlane) {
-  const AcGeMatrix3d m = AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(0, 0, 1),
-                                                           AcGeVector3d(0, 0, 2)));
+  const AcGeMatrix3d m =
+      AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d(0, 0, 1), AcGeVector3d(0, 0, 2)));
   EXPECT_TRUE(near(m * AcGePoint3d(1, 2, 5), AcGePoint3d(1, 2, -3)));
   EXPECT_TRUE(near(m * AcGePoint3d(1, 2, 1), AcGePoint3d(1, 2, 1)));
   EXPECT_TRUE(near(AcGeMatrix3d::mirroring(AcGePoint3d(1, 1, 1)) * AcGePoint3d(0, 0, 0),

@@ -11,8 +11,8 @@ inline ::testing::AssertionResult near(const AcGePoint3d& actual, const AcGePoin
                                        double tol = 1e-12) {
   if (actual.distanceTo(expected) <= tol) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within "
-         << tol << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
+         << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << tol
+         << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 inline ::testing::AssertionResult near(const AcGeVector3d& actual, const AcGeVector3d& expected,

@@ -33,9 +33,9 @@ TEST(AcGePlane, GetCoordSystemReturnsWhatWasGiven) {
 }
 
 TEST(AcGePlane, OriginNormalPlaneHasOrthonormalRightHandedAxes) {
-  for (const AcGeVector3d& n : {AcGeVector3d(0, 0, 1), AcGeVector3d(0, 0, -3),
-                                AcGeVector3d(1, 0, 0), AcGeVector3d(1, 2, 3),
-                                AcGeVector3d(0.01, 0.001, -1)}) {
+  for (const AcGeVector3d& n :
+       {AcGeVector3d(0, 0, 1), AcGeVector3d(0, 0, -3), AcGeVector3d(1, 0, 0), AcGeVector3d(1, 2, 3),
+        AcGeVector3d(0.01, 0.001, -1)}) {
     SCOPED_TRACE(testing::Message() << n.x << " " << n.y << " " << n.z);
     const AcGePlane p(AcGePoint3d(4, 5, 6), n);
     AcGePoint3d origin;
@@ -79,8 +79,8 @@ TEST(AcGePlane, EqualityIsOfTheGeometricPlane) {
   const Case cases[] = {
       {"same points", base, true},
       {"other parametrisation", AcGePlane(AcGePoint3d(5, 5, 0), AcGeVector3d(0, 0, 2)), true},
-      {"reversed normal", AcGePlane(AcGePoint3d(0, 1, 0), AcGePoint3d(0, 0, 0),
-                                    AcGePoint3d(3, 3, 0)), true},
+      {"reversed normal",
+       AcGePlane(AcGePoint3d(0, 1, 0), AcGePoint3d(0, 0, 0), AcGePoint3d(3, 3, 0)), true},
       {"within tolerance", AcGePlane(AcGePoint3d(0, 0, 5e-11), AcGeVector3d(0, 0, 1)), true},
       {"parallel, offset", AcGePlane(AcGePoint3d(0, 0, 1e-6), AcGeVector3d(0, 0, 1)), false},
       {"tilted through the origin", AcGePlane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1e-6, 1)),
@@ -175,8 +175,7 @@ TEST(AcGePlane, CollinearPointsMakeADegeneratePlane) {
   EXPECT_FALSE(flat.intersectWith(AcGePlane(), line));
   AcGePoint3d onOther;
   const AcGePoint3d onThis =
-      flat.closestPointToPlanarEnt(AcGePlane(AcGePoint3d(0, 0, 4), AcGeVector3d(0, 0, 1)),
-                                   onOther);
+      flat.closestPointToPlanarEnt(AcGePlane(AcGePoint3d(0, 0, 4), AcGeVector3d(0, 0, 1)), onOther);
   EXPECT_TRUE(near(onThis, AcGePoint3d(0, 0, 0)));
   EXPECT_TRUE(near(onOther, AcGePoint3d(0, 0, 4)));
 }

@@ -21,7 +21,7 @@ TEST(AcGeVector3d, AngleToIsInZeroToPiAndPreciseNearTheEnds) {
       {{1, 0, 0}, {-1, 0, 0}, kPi},
       {{1, 1, 0}, {0, 0, -1}, kPi / 2},
       {{1, 0, 0}, {1, 1, 0}, kPi / 4},
-      {{1, 0, 0}, {1, 1e-9, 0}, 1e-9},       // acos of the dot would give 0
+      {{1, 0, 0}, {1, 1e-9, 0}, 1e-9},  // acos of the dot would give 0
       {{1, 0, 0}, {-1, 1e-9, 0}, kPi - 1e-9},
       {{0, 0, 0}, {1, 0, 0}, 0.0},
   };
@@ -62,12 +62,10 @@ TEST(AcGeVector3d, ParallelWithLooseToleranceAcceptsEitherSense) {
   loose.setEqualVector(0.005);
   const AcGeVector3d v(1, 0, 0);
   const ParallelCase cases[] = {
-      {{5, 0, 0}, true, true},
-      {{1, 0.004, 0}, true, true},      // about 0.004 rad off
-      {{-2, 0, 0.006}, true, false},    // reversed, 0.003 rad off
-      {{1, 0.1, 0}, false, false},      // 0.1 rad off
-      {{0, 1, 0}, false, false},
-      {{0, 0, 0}, false, false},
+      {{5, 0, 0}, true, true},       {{1, 0.004, 0}, true, true},  // about 0.004 rad off
+      {{-2, 0, 0.006}, true, false},                               // reversed, 0.003 rad off
+      {{1, 0.1, 0}, false, false},                                 // 0.1 rad off
+      {{0, 1, 0}, false, false},     {{0, 0, 0}, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.other.x << " " << c.other.y << " " << c.other.z);
@@ -107,16 +105,16 @@ TEST(AcGeVector3d, RotateByIsRightHanded) {
       {{1, 2, 3}, 1.0, {0, 0, 0}, {1, 2, 3}},          // zero axis: unchanged
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.angle << " about " << c.axis.x << " " << c.axis.y
-                                    << " " << c.axis.z);
+    SCOPED_TRACE(testing::Message()
+                 << c.angle << " about " << c.axis.x << " " << c.axis.y << " " << c.axis.z);
     AcGeVector3d v = c.v;
     EXPECT_TRUE(near(v.rotateBy(c.angle, c.axis), c.expected, 1e-15));
   }
 }
 
 TEST(AcGeVector3d, PerpVectorIsPerpendicularAndAsLong) {
-  for (const AcGeVector3d& v : {AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 3),
-                                AcGeVector3d(1, 2, 3), AcGeVector3d(-1e-3, 5, 1e-3)}) {
+  for (const AcGeVector3d& v : {AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 3), AcGeVector3d(1, 2, 3),
+                                AcGeVector3d(-1e-3, 5, 1e-3)}) {
     const AcGeVector3d p = v.perpVector();
     EXPECT_NEAR(p.dotProduct(v), 0.0, 1e-12);
     EXPECT_NEAR(p.length(), v.length(), 1e-12);
@@ -132,8 +130,7 @@ TEST(AcGeVector3d, ArithmeticAndIndexing) {
   EXPECT_TRUE(near(a / 2.0, AcGeVector3d(0.5, 1, 1.5)));
   EXPECT_TRUE(near(-a, AcGeVector3d(a).negate()));
   EXPECT_EQ(a.dotProduct(b), 32.0);
-  EXPECT_TRUE(near(AcGeVector3d::kXAxis.crossProduct(AcGeVector3d::kYAxis),
-                   AcGeVector3d::kZAxis));
+  EXPECT_TRUE(near(AcGeVector3d::kXAxis.crossProduct(AcGeVector3d::kYAxis), AcGeVector3d::kZAxis));
   EXPECT_TRUE(near(a.crossProduct(b), AcGeVector3d(-3, 6, -3)));
   AcGeVector3d c = a;
   c += b;

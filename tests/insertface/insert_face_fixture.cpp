@@ -11,7 +11,9 @@ namespace insertface_test {
 
 namespace lisp = nbemu::lisp;
 
-std::string installFolder() { return std::string(NB_SOURCE_DIR) + "/examples/install/"; }
+std::string installFolder() {
+  return std::string(NB_SOURCE_DIR) + "/examples/install/";
+}
 
 InsertFaceHost::InsertFaceHost(nbtest::Build build) : host_(build) {
   host_.eval("(setq nbkat \"" + installFolder() + "\")");
@@ -51,7 +53,8 @@ FaceInfo describe(const AcDbRegion& region, int index) {
   region.getNormal(info.normal);
   region.getPlane(info.plane);
   for (int e = 1;; ++e) {
-    std::unique_ptr<AcDbEntity> edge(region.subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, e)));
+    std::unique_ptr<AcDbEntity> edge(
+        region.subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, e)));
     if (!edge) break;
     if (const AcDbLine* line = AcDbLine::cast(edge.get()))
       info.lines.emplace_back(line->startPoint(), line->endPoint());

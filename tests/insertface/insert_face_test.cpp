@@ -36,7 +36,9 @@ class InsertFaceTest : public testing::TestWithParam<Build> {
     EXPECT_TRUE(host.session().display().highlights().empty());
     EXPECT_EQ(host.session().failures(), 0) << host.printed();
   }
-  bool printedHas(const std::string& text) { return host.printed().find(text) != std::string::npos; }
+  bool printedHas(const std::string& text) {
+    return host.printed().find(text) != std::string::npos;
+  }
   int timesPrinted(const std::string& text) {
     int n = 0;
     for (auto at = host.printed().find(text); at != std::string::npos;
@@ -58,10 +60,38 @@ struct RimCase {
 };
 
 const RimCase kRimCases[] = {
-    {"side face, near the end", kFront, {8, 0, 5}, kRimEnd, kRimStart, {0, 0, 0}, {10, 0, 0}, {10, 0, 0}},
-    {"side face, near the start", kFront, {2, 0, 5}, kRimStart, kRimEnd, {0, 0, 0}, {10, 0, 0}, {0, 0, 0}},
-    {"top face, near the end", kTop, {8, 0, 5}, kRimEnd, kRimStart, {0, 20, 5}, {10, 20, 5}, {10, 20, 5}},
-    {"top face, near the start", kTop, {2, 0, 5}, kRimStart, kRimEnd, {0, 20, 5}, {10, 20, 5}, {0, 20, 5}},
+    {"side face, near the end",
+     kFront,
+     {8, 0, 5},
+     kRimEnd,
+     kRimStart,
+     {0, 0, 0},
+     {10, 0, 0},
+     {10, 0, 0}},
+    {"side face, near the start",
+     kFront,
+     {2, 0, 5},
+     kRimStart,
+     kRimEnd,
+     {0, 0, 0},
+     {10, 0, 0},
+     {0, 0, 0}},
+    {"top face, near the end",
+     kTop,
+     {8, 0, 5},
+     kRimEnd,
+     kRimStart,
+     {0, 20, 5},
+     {10, 20, 5},
+     {10, 20, 5}},
+    {"top face, near the start",
+     kTop,
+     {2, 0, 5},
+     kRimStart,
+     kRimEnd,
+     {0, 20, 5},
+     {10, 20, 5},
+     {0, 20, 5}},
 };
 
 TEST_P(InsertFaceTest, BoxRimEdgeGivesTheFarRimOfEitherFace) {
@@ -128,7 +158,7 @@ struct ModeCase {
 
 TEST_P(InsertFaceTest, ModesOneAndTwoDifferInTheirPrompts) {
   nbtest::addBox(host, kCorner, kOpposite);
-  const ModeCase cases[] = {{"", false},    {"\"2\"", false}, {"1", false}, {"7", false},
+  const ModeCase cases[] = {{"", false},    {"\"2\"", false}, {"1", false},   {"7", false},
                             {"1.0", false}, {"2", true},      {"2 nil", true}};
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.args);
@@ -176,12 +206,15 @@ TEST_P(InsertFaceTest, OnePlanarFaceAsksNothingAndSearchesParallelEdges) {
 // cut runs at theta to the block's back rim.
 struct SkewCase {
   double theta;
-  double pickX;      // on the back rim, y 50 z 10
+  double pickX;  // on the back rim, y 50 z 10
   bool found;
 };
 
 TEST_P(InsertFaceTest, ParallelismToleranceAndTheFootOfPs) {
-  const SkewCase cases[] = {{0.004, 2, true}, {0.004, 98, true}, {-0.004, 2, true}, {-0.004, 98, true},
+  const SkewCase cases[] = {{0.004, 2, true},
+                            {0.004, 98, true},
+                            {-0.004, 2, true},
+                            {-0.004, 98, true},
                             {0.006, 2, false}};
   for (const SkewCase& c : cases) {
     SCOPED_TRACE(c.theta);
@@ -248,7 +281,9 @@ TEST_P(InsertFaceTest, CurvedEdgesAreRefused) {
   EXPECT_EQ(timesPrinted("\nSelect the edge of the insert face:"), 2) << "asked again";
   EXPECT_EQ(host.printed().find("ARX"), std::string::npos) << host.printed();
   // Mode 3 gives nil for both, and for a face.
-  EXPECT_TRUE(ih.call("3 0 0 '(" + std::string("105.0 ") + std::to_string(std::sqrt(75.0)) + " 10.0)", {}).isNil());
+  EXPECT_TRUE(
+      ih.call("3 0 0 '(" + std::string("105.0 ") + std::to_string(std::sqrt(75.0)) + " 10.0)", {})
+          .isNil());
   EXPECT_TRUE(ih.call("3 0 0 '(55.0 0.0 10.0)", {}).isNil());
   EXPECT_TRUE(ih.call("3 0 0 '(5.0 10.0 5.0)", {}).isNil());
   expectClean();
@@ -334,6 +369,7 @@ TEST_P(InsertFaceTest, AThreePointUcsCurrentOrdersTheEdgeInWorld) {
   expectClean();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBuilds, InsertFaceTest, nbtest::bothBuilds(), nbtest::BuildParamName());
+INSTANTIATE_TEST_SUITE_P(BothBuilds, InsertFaceTest, nbtest::bothBuilds(),
+                         nbtest::BuildParamName());
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(NestedInsertFaceTest, OneBlockReferenceIsAnsweredInWorld) {
     AcGePoint3d nearEnd = x < 5 ? kRimStart : kRimEnd, farEnd = x < 5 ? kRimEnd : kRimStart;
     EXPECT_TRUE(near(a->ps, m * nearEnd)) << pointText(a->ps);
     EXPECT_TRUE(near(a->pe, m * farEnd));
-    EXPECT_TRUE(sameSegment(a->first, a->second, m * AcGePoint3d(0, 0, 0), m * AcGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(
+        sameSegment(a->first, a->second, m * AcGePoint3d(0, 0, 0), m * AcGePoint3d(10, 0, 0)));
     EXPECT_TRUE(near(a->reference, m * AcGePoint3d(nearEnd.x, 0, 0)));
     EXPECT_TRUE(near(a->normal, m * kFront));
     EXPECT_NEAR((a->origin - m * AcGePoint3d(0, 0, 0)).dotProduct(m * kFront), 0.0, 1e-9);
@@ -69,8 +70,8 @@ TEST_F(NestedInsertFaceTest, ThreePointUcsAndBlockReferenceTogether) {
 TEST_F(NestedInsertFaceTest, TwoDeepIsAnsweredInTheSolidsOwnCoordinates) {
   nbtest::PlacedSolid two = nbtest::boxInTwoBlocks(host, kCorner, kOpposite);
   int steps = ih.nextAnswersTo(two.solid, kRimStart, kRimEnd, kFront);
-  std::optional<Answer> a = ih.read(
-      ih.call("", stepAndAccept(pointText(two.transform * AcGePoint3d(5, 0, 5)), steps)));
+  std::optional<Answer> a =
+      ih.read(ih.call("", stepAndAccept(pointText(two.transform * AcGePoint3d(5, 0, 5)), steps)));
   ASSERT_TRUE(a);
   EXPECT_TRUE(sameSegment(a->ps, a->pe, kRimStart, kRimEnd));
   EXPECT_TRUE(sameSegment(a->first, a->second, {0, 0, 0}, {10, 0, 0}));

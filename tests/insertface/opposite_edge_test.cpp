@@ -38,7 +38,8 @@ class OppositeEdgeTest : public testing::Test {
     host.session().applications().callDirect([&] {
       AcDbEntity* e = nullptr;
       ASSERT_EQ(acdbOpenAcDbEntity(e, solid, AcDb::kForRead), Acad::eOk);
-      std::unique_ptr<AcDbEntity> f(e->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, faceIndex)));
+      std::unique_ptr<AcDbEntity> f(
+          e->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, faceIndex)));
       const AcDbRegion* region = AcDbRegion::cast(f.get());
       if (region) result = nb::findOppositeEdge(e, marker, region, count, ps, pe);
       e->close();
@@ -67,7 +68,8 @@ TEST_F(OppositeEdgeTest, EqualScoresTakeThePairRecordedFirst) {
   // recorded first.
   std::vector<FaceInfo> bottoms;
   for (const FaceInfo& f : faces)
-    if (near(f.normal, {0, 0, -1}) && std::abs(f.plane.pointOnPlane().z) < 1e-9) bottoms.push_back(f);
+    if (near(f.normal, {0, 0, -1}) && std::abs(f.plane.pointOnPlane().z) < 1e-9)
+      bottoms.push_back(f);
   ASSERT_EQ(bottoms.size(), 2u);
   const bool firstIsLeft = bottoms[0].lines[0].first.x < 50;
   const double x0 = firstIsLeft ? 0 : 80, x1 = firstIsLeft ? 20 : 100;

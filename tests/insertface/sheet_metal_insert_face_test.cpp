@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Models, SheetMetalTest,
                                          Part{"motor-bracket-2mm.step", 2.0}),
                          [](const testing::TestParamInfo<Part>& param) {
                            return param.index == 0 ? std::string("SmallCover")
-                                                  : std::string("MotorBracket");
+                                                   : std::string("MotorBracket");
                          });
 
 }  // namespace

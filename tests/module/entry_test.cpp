@@ -12,11 +12,10 @@ namespace {
 class EntryTest : public testing::TestWithParam<Build> {};
 
 const char* const kNames[] = {
-    "nb_arx_explode",        "nb_ras",           "nb_getsubent",
-    "nb_arx_select_placement", "nb_arx_select_face", "nb_arx_highlight",
-    "nb_arx_unhighlight",    "nb_arx_select_insert_face", "nb_arx_wj",
-    "nb_arx_solidedge",      "nb_arx_select_edge", "nb_ads_xpolar",
-    "nb_ads_ypolar",         "nb_ads_dr",        "nb_ads_cp"};
+    "nb_arx_explode",     "nb_ras",           "nb_getsubent",       "nb_arx_select_placement",
+    "nb_arx_select_face", "nb_arx_highlight", "nb_arx_unhighlight", "nb_arx_select_insert_face",
+    "nb_arx_wj",          "nb_arx_solidedge", "nb_arx_select_edge", "nb_ads_xpolar",
+    "nb_ads_ypolar",      "nb_ads_dr",        "nb_ads_cp"};
 
 void expectWholeTable(const nbemu::Application& app) {
   ASSERT_EQ(app.functions.size(), 15u);

@@ -62,8 +62,7 @@ TEST(FunctionTable, ReadmeStatusTableFollowsTheTable) {
   std::string s = text.str();
   for (std::sregex_iterator it(s.begin(), s.end(), row), end; it != end; ++it) {
     std::string status = (*it)[3];
-    readme.push_back({std::stoi((*it)[1]), (*it)[2],
-                      status.find("built") == 0});
+    readme.push_back({std::stoi((*it)[1]), (*it)[2], status.find("built") == 0});
   }
   auto table = tableEntries();
   ASSERT_EQ(readme.size(), table.size());

@@ -12,7 +12,9 @@ namespace {
 
 using nbtest::HostRun;
 
-HostRun nbhost(const std::string& args) { return nbtest::runNbhost(args); }
+HostRun nbhost(const std::string& args) {
+  return nbtest::runNbhost(args);
+}
 
 std::vector<std::string> nonEmptyLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -32,9 +34,9 @@ std::string writeFile(const std::string& name, const std::string& text) {
 TEST(NbhostTest, ExpressionValuesOneALine) {
   for (const char* build : {"", "--r13"}) {
     HostRun run = nbhost(std::string(build) +
-                     " -e '(nb_ads_xpolar 1 0 (/ pi 2))' -e '(nb_ads_ypolar 1 0 (/ pi 2))'"
-                     " -e '(nb_ads_dr (list 3.0 0.0 4.0))' -e '(nb_ads_dr (list 0 2 0))'"
-                     " -e '(nb_ads_dr 5)' -e '(nb_ads_cp)'");
+                         " -e '(nb_ads_xpolar 1 0 (/ pi 2))' -e '(nb_ads_ypolar 1 0 (/ pi 2))'"
+                         " -e '(nb_ads_dr (list 3.0 0.0 4.0))' -e '(nb_ads_dr (list 0 2 0))'"
+                         " -e '(nb_ads_dr 5)' -e '(nb_ads_cp)'");
     EXPECT_EQ(run.status, 0) << run.out;
     auto lines = nonEmptyLines(run.out);
     ASSERT_EQ(lines.size(), 8u) << run.out;

@@ -41,10 +41,8 @@ class ConeSurfaceReaderTest : public testing::Test {
   }
 };
 
-const std::string kExample =
-    "cone-surface $-1 0 0 0 0 0 1 10 0 0 1 I I 0 1 10 forward I I I I #";
-const std::string kExampleList =
-    "(0.0 0.0 0.0 0.0 0.0 1.0 10.0 0.0 0.0 1.0 0.0 1.0 10.0)";
+const std::string kExample = "cone-surface $-1 0 0 0 0 0 1 10 0 0 1 I I 0 1 10 forward I I I I #";
+const std::string kExampleList = "(0.0 0.0 0.0 0.0 0.0 1.0 10.0 0.0 0.0 1.0 0.0 1.0 10.0)";
 
 struct TokenCase {
   const char* rule;
@@ -74,8 +72,8 @@ TEST_F(ConeSurfaceReaderTest, TokenRules) {
        kExample + "\nface $-1 #\ncone-surface $-1 1 2 3 4 5 6 7 8 9 10 11 12 13 #\n",
        "(\"cone_surface\" " + kExampleList +
            " (1.0 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0 10.0 11.0 12.0 13.0))"},
-      {"the last line a record, ended by a line break: one sublist", "400 0 1 0\n" + kExample + "\n",
-       "(\"cone_surface\" " + kExampleList + ")"},
+      {"the last line a record, ended by a line break: one sublist",
+       "400 0 1 0\n" + kExample + "\n", "(\"cone_surface\" " + kExampleList + ")"},
       {"the last line a record without a line break", kExample,
        "(\"cone_surface\" " + kExampleList + ")"},
       {"carriage returns", kExample + "\r\n", "(\"cone_surface\" " + kExampleList + ")"},
@@ -136,13 +134,11 @@ TEST_F(ConeSurfaceReaderTest, FilesTheHostWritesForCylindersAndCones) {
   EXPECT_EQ(items[0].asString(), "cone_surface");
   auto values = [](const nbemu::lisp::Value& record) {
     std::vector<double> v;
-    const std::vector<nbemu::lisp::Value> items = record.listElements().value();
-    for (const auto& item : items) v.push_back(item.asReal());
+    for (const auto& item : record.listElements().value()) v.push_back(item.asReal());
     return v;
   };
   // The cylinder: its base centre, +Z, the radius along X, sin 0, cos 1.
-  EXPECT_EQ(values(items[1]),
-            (std::vector<double>{1, 2, 3, 0, 0, 1, 4, 0, 0, 1, 0, 1, 4}));
+  EXPECT_EQ(values(items[1]), (std::vector<double>{1, 2, 3, 0, 0, 1, 4, 0, 0, 1, 0, 1, 4}));
   // The cone narrows along +Z: a negative half angle, tan = 6 / 8.
   const std::vector<double> cone = values(items[2]);
   ASSERT_EQ(cone.size(), 13u);

@@ -7,8 +7,8 @@
 #include "emulator/modeler/geometry.h"
 #include "host/dbbrep.h"
 #include "host/dbcurves.h"
-#include "tests/support/run_nbhost.h"
 #include "tests/solid/solid_fixture.h"
+#include "tests/support/run_nbhost.h"
 
 namespace solidtest {
 namespace {
@@ -29,12 +29,14 @@ class ExplodeTest : public SolidTest {
   std::vector<lisp::Value> groups(const lisp::Value& result, AcDbObjectId solid) {
     EXPECT_EQ(length(result), 2u) << lisp::prin1(result);
     EXPECT_EQ(idOf(nth(result, 0)), solid);
-    std::vector<lisp::Value> all = nth(result, 1).listElements().value_or(std::vector<lisp::Value>());
+    std::vector<lisp::Value> all =
+        nth(result, 1).listElements().value_or(std::vector<lisp::Value>());
     for (const lisp::Value& g : all) {
       EXPECT_EQ(length(g), 4u) << lisp::prin1(g);
       const std::string tag = nth(g, 0).asString();
       EXPECT_EQ(nbtest::typeName(host, idOf(nth(g, 3))), tag);
-      const std::vector<lisp::Value> edges = nth(g, 2).listElements().value_or(std::vector<lisp::Value>());
+      const std::vector<lisp::Value> edges =
+          nth(g, 2).listElements().value_or(std::vector<lisp::Value>());
       for (const lisp::Value& edge : edges)
         EXPECT_TRUE(AcDbCurve::cast(host.session().database().peekEntity(idOf(edge))));
     }
@@ -231,10 +233,13 @@ struct FaceKind {
 };
 FaceKind kindOf(const TopoDS_Face& face) {
   switch (BRepAdaptor_Surface(face).GetType()) {
-    case GeomAbs_Plane: return {"REGION", 0};
+    case GeomAbs_Plane:
+      return {"REGION", 0};
     case GeomAbs_Cylinder:
-    case GeomAbs_Cone: return {"BODY", 1};
-    default: return {"BODY", 0};
+    case GeomAbs_Cone:
+      return {"BODY", 1};
+    default:
+      return {"BODY", 0};
   }
 }
 

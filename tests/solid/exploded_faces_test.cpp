@@ -46,7 +46,8 @@ TEST_F(ExplodedFacesTest, AFaceOfAnotherClassGivesItsEdgesAndNameOnly) {
 
   nb::ResultList output;
   int done = 0;
-  host.session().applications().callDirect([&] { done = nb::describeExplodedFaces(input, output); });
+  host.session().applications().callDirect(
+      [&] { done = nb::describeExplodedFaces(input, output); });
   ASSERT_EQ(done, 1);
   EXPECT_EQ(nbemu::lisp::prin1(nbemu::lisp::chainToList(output.head())),
             "(" + text(solid) + " (((" + text(e1) + " " + text(e2) + ") " + text(face) + ")))");
@@ -79,9 +80,8 @@ TEST_F(ExplodedFacesTest, ListsThatEndEarlyFail) {
     add([&] { input.addListEnd(); });
     nb::ResultList output;
     int done = 1;
-    host.session().applications().callDirect([&] {
-      done = nb::describeExplodedFaces(input, output);
-    });
+    host.session().applications().callDirect(
+        [&] { done = nb::describeExplodedFaces(input, output); });
     EXPECT_EQ(done, 0);
   }
   EXPECT_EQ(host.session().failures(), 0);

@@ -85,12 +85,12 @@ TEST_P(RasTest, CirclesGiveOnePointArcsTwoAndNeitherAStraightEdge) {
   BRepBuilderAPI_MakeWire wire;
   wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
   wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 5, 0)).Edge());
-  wire.Add(BRepBuilderAPI_MakeEdge(
-               GC_MakeArcOfCircle(gp_Pnt(10, 5, 0),
-                                  gp_Pnt(10 - 5 * M_SQRT1_2, 10 - 5 * M_SQRT1_2, 0),
-                                  gp_Pnt(5, 10, 0))
-                   .Value())
-               .Edge());
+  wire.Add(
+      BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(gp_Pnt(10, 5, 0),
+                                                 gp_Pnt(10 - 5 * M_SQRT1_2, 10 - 5 * M_SQRT1_2, 0),
+                                                 gp_Pnt(5, 10, 0))
+                                  .Value())
+          .Edge());
   wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(5, 10, 0), gp_Pnt(0, 10, 0)).Edge());
   wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 10, 0), gp_Pnt(0, 0, 0)).Edge());
   bind("e", addShape(BRepBuilderAPI_MakeFace(wire.Wire(), true).Face()));
@@ -111,9 +111,11 @@ TEST_P(RasTest, ACylindricalBodyCarriesTheExactAxisAndRadius) {
   EXPECT_EQ(nth(d, 0).asString(), "BODY");
   const lisp::Value parts = nth(d, 1);
   std::vector<std::string> ends;
-  for (std::size_t i = 1; i < length(nth(parts, 0)); ++i) ends.push_back(lisp::prin1(nth(nth(parts, 0), i)));
+  for (std::size_t i = 1; i < length(nth(parts, 0)); ++i)
+    ends.push_back(lisp::prin1(nth(nth(parts, 0), i)));
   std::sort(ends.begin(), ends.end());
-  EXPECT_EQ(ends, (std::vector<std::string>{"(5.0 2.0 3.0)", "(5.0 2.0 8.0)"})) << "one point per circle";
+  EXPECT_EQ(ends, (std::vector<std::string>{"(5.0 2.0 3.0)", "(5.0 2.0 8.0)"}))
+      << "one point per circle";
   EXPECT_EQ(lisp::prin1(nth(parts, 1)),
             "(\"cone_surface\" (1.0 2.0 3.0 0.0 0.0 1.0 4.0 0.0 0.0 1.0 0.0 1.0 4.0))");
   EXPECT_EQ(lisp::prin1(nth(parts, 2)), "(\"straight_curve\")");
@@ -150,8 +152,8 @@ TEST_P(RasTest, OtherEntitiesAndArgumentsGiveNilWithoutASatFile) {
   host.eval("(command \"_.LINE\" '(0 0 0) '(5 5 0) \"\")");
   host.eval("(setq line (entlast))");
   host.eval("(command \"_.BOX\" '(10 0 0) '(20 5 5))");
-  for (const char* argument : {"(entlast)", "line", "reference", "", "nil", "12", "\"e\"",
-                               "(list 1 2)", "'(nil)"}) {
+  for (const char* argument :
+       {"(entlast)", "line", "reference", "", "nil", "12", "\"e\"", "(list 1 2)", "'(nil)"}) {
     SCOPED_TRACE(argument);
     EXPECT_EQ(ras(argument), "nil");
   }
@@ -183,7 +185,8 @@ TEST_P(RasTest, FailuresGiveTheirMessageAndNil) {
     host.session().lisp().setVariable("nbkat", lisp::makeString(install));
     host.clearPrinted();
     if (name == "nbkat unset") host.eval("(setq nbkat nil)");
-    if (name == "folder too long") host.session().lisp().setVariable("nbkat", lisp::makeString(longFolder + "/"));
+    if (name == "folder too long")
+      host.session().lisp().setVariable("nbkat", lisp::makeString(longFolder + "/"));
     if (name == "no such folder")
       host.session().lisp().setVariable("nbkat", lisp::makeString(install + "missing/"));
     if (name == "command fails") host.session().faults().fail("ads_command", 1);

@@ -34,7 +34,9 @@ SolidTest::~SolidTest() {
   fs::remove_all(install, ignored);
 }
 
-bool SolidTest::satFileExists() const { return fs::exists(satFile()); }
+bool SolidTest::satFileExists() const {
+  return fs::exists(satFile());
+}
 
 std::string SolidTest::prompt(int number) const {
   std::ifstream in(install + "nb_prmpt.txt");
@@ -62,8 +64,9 @@ AcDbObjectId SolidTest::addFace(AcDbObjectId solid, int index) {
 AcDbObjectId SolidTest::addShape(const TopoDS_Shape& shape) {
   AcDbEntity* entity = nbemu::entityForShape(shape);
   AcDbObjectId id;
-  EXPECT_EQ(host.session().database().addEntity(*host.session().database().modelSpace(), entity, id),
-            Acad::eOk);
+  EXPECT_EQ(
+      host.session().database().addEntity(*host.session().database().modelSpace(), entity, id),
+      Acad::eOk);
   entity->close();
   return id;
 }

@@ -15,7 +15,9 @@ std::string lispPoint(const AcGePoint3d& p) {
   return text;
 }
 
-AcDbObjectId last(HostSession& host) { return host.session().database().lastEntity(); }
+AcDbObjectId last(HostSession& host) {
+  return host.session().database().lastEntity();
+}
 
 // The transform of the one reference -INSERT makes below.
 AcGeMatrix3d insertTransform() {

@@ -5,8 +5,7 @@
 namespace nbtest {
 
 std::string modulePath(Build build) {
-  return std::string(NB_MODULE_DIR) +
-         (build == Build::kR13 ? "/nb_arx13.so" : "/nb_arx14.so");
+  return std::string(NB_MODULE_DIR) + (build == Build::kR13 ? "/nb_arx13.so" : "/nb_arx14.so");
 }
 
 const char* buildName(Build build) {

@@ -18,7 +18,9 @@ const char* buildName(Build build);
 
 // For tests run once with each build:
 // INSTANTIATE_TEST_SUITE_P(BothBuilds, T, nbtest::bothBuilds(), nbtest::BuildParamName());
-inline auto bothBuilds() { return testing::Values(Build::kR14, Build::kR13); }
+inline auto bothBuilds() {
+  return testing::Values(Build::kR14, Build::kR13);
+}
 struct BuildParamName {
   template <typename ParamInfo>
   std::string operator()(const ParamInfo& param) const {
@@ -40,9 +42,7 @@ class HostSession {
   // Evaluates text; the test fails if it raises a LISP error.
   nbemu::lisp::Value eval(const std::string& text);
   // The value of text as prin1 prints it.
-  std::string prin1(const std::string& text) {
-    return nbemu::lisp::prin1(eval(text));
-  }
+  std::string prin1(const std::string& text) { return nbemu::lisp::prin1(eval(text)); }
 
   const std::string& printed() { return session_.transcript().text(); }
   void clearPrinted() { session_.transcript().clear(); }

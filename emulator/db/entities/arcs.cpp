@@ -28,7 +28,9 @@ nbemu::curves::CircleData circleOf(const AcDbCurve& curve) {
 }  // namespace
 
 // ---- AcDbArc ------------------------------------------------------------------
-AcDbArc::AcDbArc() { setGeometry(new nbemu::Geometry); }
+AcDbArc::AcDbArc() {
+  setGeometry(new nbemu::Geometry);
+}
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
                  double startAngle, double endAngle) {
@@ -36,22 +38,40 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double r
       nbemu::curves::makeArc(toGp(center), toGp(normal), radius, startAngle, endAngle)));
 }
 
-AcGePoint3d AcDbArc::center() const { return toAcGe(circleOf(*this).center); }
-double AcDbArc::radius() const { return circleOf(*this).radius; }
-double AcDbArc::startAngle() const { return circleOf(*this).startAngle; }
-double AcDbArc::endAngle() const { return circleOf(*this).endAngle; }
-AcGeVector3d AcDbArc::normal() const { return toAcGe(circleOf(*this).normal); }
+AcGePoint3d AcDbArc::center() const {
+  return toAcGe(circleOf(*this).center);
+}
+double AcDbArc::radius() const {
+  return circleOf(*this).radius;
+}
+double AcDbArc::startAngle() const {
+  return circleOf(*this).startAngle;
+}
+double AcDbArc::endAngle() const {
+  return circleOf(*this).endAngle;
+}
+AcGeVector3d AcDbArc::normal() const {
+  return toAcGe(circleOf(*this).normal);
+}
 
 // ---- AcDbCircle -----------------------------------------------------------------
-AcDbCircle::AcDbCircle() { setGeometry(new nbemu::Geometry); }
+AcDbCircle::AcDbCircle() {
+  setGeometry(new nbemu::Geometry);
+}
 
 AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius) {
   setGeometry(new nbemu::Geometry(nbemu::curves::makeCircle(toGp(center), toGp(normal), radius)));
 }
 
-AcGePoint3d AcDbCircle::center() const { return toAcGe(circleOf(*this).center); }
-double AcDbCircle::radius() const { return circleOf(*this).radius; }
-AcGeVector3d AcDbCircle::normal() const { return toAcGe(circleOf(*this).normal); }
+AcGePoint3d AcDbCircle::center() const {
+  return toAcGe(circleOf(*this).center);
+}
+double AcDbCircle::radius() const {
+  return circleOf(*this).radius;
+}
+AcGeVector3d AcDbCircle::normal() const {
+  return toAcGe(circleOf(*this).normal);
+}
 
 // ---- AcDbEllipse -----------------------------------------------------------------
 namespace {
@@ -66,12 +86,24 @@ nbemu::curves::EllipseData ellipseOf(const AcDbCurve& curve) {
 }
 }  // namespace
 
-AcDbEllipse::AcDbEllipse() { setGeometry(new nbemu::Geometry); }
+AcDbEllipse::AcDbEllipse() {
+  setGeometry(new nbemu::Geometry);
+}
 
-AcGePoint3d AcDbEllipse::center() const { return toAcGe(ellipseOf(*this).center); }
-AcGeVector3d AcDbEllipse::normal() const { return toAcGe(ellipseOf(*this).normal); }
-AcGeVector3d AcDbEllipse::majorAxis() const { return toAcGe(ellipseOf(*this).majorAxis); }
-double AcDbEllipse::radiusRatio() const { return ellipseOf(*this).radiusRatio; }
+AcGePoint3d AcDbEllipse::center() const {
+  return toAcGe(ellipseOf(*this).center);
+}
+AcGeVector3d AcDbEllipse::normal() const {
+  return toAcGe(ellipseOf(*this).normal);
+}
+AcGeVector3d AcDbEllipse::majorAxis() const {
+  return toAcGe(ellipseOf(*this).majorAxis);
+}
+double AcDbEllipse::radiusRatio() const {
+  return ellipseOf(*this).radiusRatio;
+}
 
 // ---- AcDbSpline ------------------------------------------------------------------
-AcDbSpline::AcDbSpline() { setGeometry(new nbemu::Geometry); }
+AcDbSpline::AcDbSpline() {
+  setGeometry(new nbemu::Geometry);
+}

@@ -19,13 +19,17 @@ AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId
   transform_.setToTranslation(position.asVector());
 }
 
-AcDbObjectId AcDbBlockReference::blockTableRecord() const { return block_; }
+AcDbObjectId AcDbBlockReference::blockTableRecord() const {
+  return block_;
+}
 
 AcGePoint3d AcDbBlockReference::position() const {
   return AcGePoint3d::kOrigin + transform_.translation();
 }
 
-AcGeMatrix3d AcDbBlockReference::blockTransform() const { return transform_; }
+AcGeMatrix3d AcDbBlockReference::blockTransform() const {
+  return transform_;
+}
 
 Acad::ErrorStatus AcDbBlockReference::setBlockTransform(const AcGeMatrix3d& transform) {
   if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
@@ -88,8 +92,7 @@ Acad::ErrorStatus referencePathsAtMarker(const AcDbBlockReference&, AcDb::Subent
 Acad::ErrorStatus explodeReference(const AcDbBlockReference& reference,
                                    AcDbVoidPtrArray& entitySet) {
   for (const AcDbEntity* entity : contentsOf(reference))
-    if (AcDbEntity* copy = placedCopy(*entity, reference.blockTransform()))
-      entitySet.append(copy);
+    if (AcDbEntity* copy = placedCopy(*entity, reference.blockTransform())) entitySet.append(copy);
   return Acad::eOk;
 }
 

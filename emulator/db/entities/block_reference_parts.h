@@ -6,9 +6,8 @@
 
 namespace nbemu {
 
-Acad::ErrorStatus referencePathsAtMarker(const AcDbBlockReference& reference,
-                                         AcDb::SubentType type, int gsMark,
-                                         const AcGePoint3d& pickPoint,
+Acad::ErrorStatus referencePathsAtMarker(const AcDbBlockReference& reference, AcDb::SubentType type,
+                                         int gsMark, const AcGePoint3d& pickPoint,
                                          const AcGeMatrix3d& viewXform, int& numPaths,
                                          AcDbFullSubentPath*& subentPaths, int numInserts,
                                          AcDbObjectId* entAndInsertStack);

@@ -6,4 +6,6 @@
 
 NB_RX_DEFINE_MEMBERS(AcDbBody, AcDbEntity)
 
-AcDbBody::AcDbBody() { setGeometry(new nbemu::Geometry); }
+AcDbBody::AcDbBody() {
+  setGeometry(new nbemu::Geometry);
+}

@@ -21,7 +21,9 @@
 
 AcDbEntity::AcDbEntity() = default;
 
-AcDbEntity::~AcDbEntity() { delete geometry_; }
+AcDbEntity::~AcDbEntity() {
+  delete geometry_;
+}
 
 void AcDbEntity::setGeometry(nbemu::Geometry* geometry) {
   if (geometry == geometry_) return;
@@ -29,21 +31,24 @@ void AcDbEntity::setGeometry(nbemu::Geometry* geometry) {
   geometry_ = geometry;
 }
 
-const char* AcDbEntity::typeName() const { return "ENTITY"; }
+const char* AcDbEntity::typeName() const {
+  return "ENTITY";
+}
 
-Acad::ErrorStatus AcDbEntity::getSubentPathsAtGsMarker(
-    AcDb::SubentType type, int gsMark, const AcGePoint3d& pickPoint,
-    const AcGeMatrix3d& viewXform, int& numPaths, AcDbFullSubentPath*& subentPaths,
-    int numInserts, AcDbObjectId* entAndInsertStack) const {
+Acad::ErrorStatus AcDbEntity::getSubentPathsAtGsMarker(AcDb::SubentType type, int gsMark,
+                                                       const AcGePoint3d& pickPoint,
+                                                       const AcGeMatrix3d& viewXform, int& numPaths,
+                                                       AcDbFullSubentPath*& subentPaths,
+                                                       int numInserts,
+                                                       AcDbObjectId* entAndInsertStack) const {
   numPaths = 0;
   subentPaths = nullptr;
   if (gsMark < 1) return Acad::eInvalidInput;
   if (const auto* reference = AcDbBlockReference::cast(this))
-    return nbemu::referencePathsAtMarker(*reference, type, gsMark, pickPoint, viewXform,
-                                         numPaths, subentPaths, numInserts, entAndInsertStack);
+    return nbemu::referencePathsAtMarker(*reference, type, gsMark, pickPoint, viewXform, numPaths,
+                                         subentPaths, numInserts, entAndInsertStack);
   if (!geometry_ || geometry_->isEmpty()) return Acad::eNotApplicable;
-  if (type != AcDb::kFaceSubentType && type != AcDb::kEdgeSubentType)
-    return Acad::eNotApplicable;
+  if (type != AcDb::kFaceSubentType && type != AcDb::kEdgeSubentType) return Acad::eNotApplicable;
   try {
     const int faces = geometry_->faceCount();
     if (gsMark > faces + geometry_->edgeCount()) return Acad::eInvalidInput;
@@ -98,8 +103,8 @@ Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d& xform) {
     return reference->setBlockTransform(xform * reference->blockTransform());
   if (!geometry_) return Acad::eNotApplicable;
   // Circles, arcs and ellipses stay what they are only under similarities.
-  const bool conic = isKindOf(AcDbArc::desc()) || isKindOf(AcDbCircle::desc()) ||
-                     isKindOf(AcDbEllipse::desc());
+  const bool conic =
+      isKindOf(AcDbArc::desc()) || isKindOf(AcDbCircle::desc()) || isKindOf(AcDbEllipse::desc());
   if (conic && !xform.isUniScaledOrtho()) return Acad::eNotApplicable;
   TopoDS_Shape moved;
   if (Acad::ErrorStatus es = nbemu::transformShape(geometry_->shape(), xform, moved);

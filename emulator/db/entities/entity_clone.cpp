@@ -45,4 +45,6 @@ AcDbEntity* cloneEntity(const AcDbEntity& entity) {
 
 }  // namespace nbemu::modeler
 
-AcRxObject* AcDbEntity::clone() const { return nbemu::modeler::cloneEntity(*this); }
+AcRxObject* AcDbEntity::clone() const {
+  return nbemu::modeler::cloneEntity(*this);
+}

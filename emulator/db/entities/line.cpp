@@ -14,7 +14,8 @@ NB_RX_DEFINE_MEMBERS(AcDbLine, AcDbCurve)
 
 namespace {
 TopoDS_Shape lineShape(const AcGePoint3d& start, const AcGePoint3d& end) {
-  const TopoDS_Edge edge = nbemu::curves::makeLine(nbemu::occt::toGp(start), nbemu::occt::toGp(end));
+  const TopoDS_Edge edge =
+      nbemu::curves::makeLine(nbemu::occt::toGp(start), nbemu::occt::toGp(end));
   if (!edge.IsNull()) return edge;
   return BRepBuilderAPI_MakeVertex(nbemu::occt::toGp(start)).Vertex();
 }

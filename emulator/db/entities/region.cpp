@@ -54,7 +54,9 @@ bool frameOf(const AcDbRegion& region, FaceFrame& frame) {
 }
 }  // namespace
 
-AcDbRegion::AcDbRegion() { setGeometry(new nbemu::Geometry); }
+AcDbRegion::AcDbRegion() {
+  setGeometry(new nbemu::Geometry);
+}
 
 Acad::ErrorStatus AcDbRegion::getPlane(AcGePlane& plane) const {
   FaceFrame frame;

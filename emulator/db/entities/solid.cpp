@@ -1,13 +1,14 @@
 // AcDb3dSolid: an OpenCASCADE solid, and its Booleans.
 #include <BOPAlgo_GlueEnum.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Precision.hxx>
@@ -15,7 +16,11 @@
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -83,40 +88,120 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, bool glue) {
   return nbemu::isValidSolid(result) ? result : TopoDS_Shape();
 }
 
-int lumpsOf(const TopoDS_Shape& shape) {
-  int lumps = 0;
-  for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) ++lumps;
-  return lumps;
+// How far apart two solids must stay on either side of a plane: their own
+// tolerance, so that solids touching within it count as touching.
+double contactTolerance(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  double most = Precision::Confusion();
+  for (const TopoDS_Shape* s : {&a, &b})
+    for (TopExp_Explorer e(*s, TopAbs_VERTEX); e.More(); e.Next())
+      most = std::max(most, BRep_Tool::Tolerance(TopoDS::Vertex(e.Current())));
+  return most;
 }
 
-// True when no point of a lies in or on b: their boxes are apart, or their
-// boundaries keep a distance and neither lies inside the other.
+std::vector<gp_Pnt> verticesOf(const TopoDS_Shape& shape) {
+  std::vector<gp_Pnt> points;
+  for (TopExp_Explorer e(shape, TopAbs_VERTEX); e.More(); e.Next())
+    points.push_back(BRep_Tool::Pnt(TopoDS::Vertex(e.Current())));
+  return points;
+}
+
+// The planes of a solid's planar faces, each with its outward normal: the
+// solid lies behind them when they are faces of its hull.
+std::vector<gp_Ax3> facePlanesOf(const TopoDS_Shape& shape) {
+  std::vector<gp_Ax3> planes;
+  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(e.Current());
+    BRepAdaptor_Surface surface(face, false);
+    if (surface.GetType() != GeomAbs_Plane) continue;
+    gp_Ax3 plane = surface.Plane().Position();
+    if (face.Orientation() == TopAbs_REVERSED) plane.ZReverse();
+    if (!plane.Direct()) plane = gp_Ax3(plane.Location(), plane.Direction());
+    planes.push_back(plane);
+  }
+  return planes;
+}
+
+// Whether every face of shape lies within [low, high] along the plane's
+// normal: a face's loose box (cheap) settles most; only a face whose loose
+// box reaches past the bounds is measured from its exact geometry.
+bool within(const TopoDS_Shape& shape, const gp_Ax3& plane, double low, double high) {
+  gp_Trsf toPlane;
+  toPlane.SetTransformation(plane);
+  const TopoDS_Shape moved = shape.Moved(TopLoc_Location(toPlane));
+  for (TopExp_Explorer e(moved, TopAbs_FACE); e.More(); e.Next()) {
+    double x0, y0, z0, x1, y1, z1;
+    Bnd_Box loose;
+    BRepBndLib::Add(e.Current(), loose, false);
+    loose.Get(x0, y0, z0, x1, y1, z1);
+    if (z0 >= low && z1 <= high) continue;
+    Bnd_Box exact;
+    BRepBndLib::AddOptimal(e.Current(), exact, false, false);
+    exact.Get(x0, y0, z0, x1, y1, z1);
+    if (z0 < low || z1 > high) return false;
+  }
+  return true;
+}
+
+// True when one of the solids' face planes has the one solid behind it and
+// the other in front (both may touch the plane): their insides cannot
+// meet. The vertices sort the planes out cheaply; the faces' extents decide.
+bool separatedByAFacePlane(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  const double tol = contactTolerance(a, b);
+  const std::vector<gp_Pnt> pointsA = verticesOf(a), pointsB = verticesOf(b);
+  auto heights = [](const std::vector<gp_Pnt>& points, const gp_Ax3& plane, double& low,
+                    double& high) {
+    low = 1e300;
+    high = -1e300;
+    const gp_Vec n(plane.Direction());
+    for (const gp_Pnt& p : points) {
+      const double h = gp_Vec(plane.Location(), p).Dot(n);
+      low = std::min(low, h);
+      high = std::max(high, h);
+    }
+  };
+  int exactTries = 4;  // beyond them the general fuse is cheaper
+  for (int side = 0; side < 2; ++side) {
+    const TopoDS_Shape& behind = side == 0 ? a : b;
+    const TopoDS_Shape& front = side == 0 ? b : a;
+    const std::vector<gp_Pnt>& pointsBehind = side == 0 ? pointsA : pointsB;
+    const std::vector<gp_Pnt>& pointsFront = side == 0 ? pointsB : pointsA;
+    for (const gp_Ax3& plane : facePlanesOf(behind)) {
+      double lowBehind, highBehind, lowFront, highFront;
+      heights(pointsBehind, plane, lowBehind, highBehind);
+      heights(pointsFront, plane, lowFront, highFront);
+      if (highBehind > tol || lowFront < -tol) continue;
+      if (within(behind, plane, -1e300, tol) && within(front, plane, -tol, 1e300)) return true;
+      if (--exactTries == 0) return false;
+    }
+  }
+  return false;
+}
+
+// True when the solids' insides cannot meet: their boxes are apart, or a
+// face plane of one parts them.
 bool apart(const TopoDS_Shape& a, const TopoDS_Shape& b) {
   Bnd_Box boxA, boxB;
   BRepBndLib::Add(a, boxA, false);
   BRepBndLib::Add(b, boxB, false);
-  if (boxA.IsOut(boxB)) return true;
-  BRepExtrema_DistShapeShape distance(a, b);
-  return distance.IsDone() && !distance.InnerSolution() &&
-         distance.Value() > Precision::Confusion();
+  return boxA.IsOut(boxB) || separatedByAFacePlane(a, b);
 }
 
-// Solids that only touch along faces, or lie apart, are united by the
-// kernel's gluing option: exact there and far cheaper than a general fuse.
-// Gluing does not intersect faces, so on solids that overlap it is not
-// sound: it leaves their lumps apart, overlapping. A glued result is taken
-// when it is valid, holds the volume of both, and either merged lumps (the
-// solids touched along faces) or comes from solids that lie apart; else the
-// general fuse unites them.
+// Solids whose insides cannot meet (they only touch, or lie apart) are
+// united by the kernel's gluing option: exact there and far cheaper than a
+// general fuse. Gluing does not intersect faces, so on solids that overlap
+// it is not sound; they go to the general fuse at once. A glued result is
+// taken when it is valid and holds the volume of both; else the general
+// fuse unites them after all.
 bool unite(const TopoDS_Shape& a, const TopoDS_Shape& b, TopoDS_Shape& result) {
-  const double expected = nbemu::volumeOf(a) + nbemu::volumeOf(b);
-  const double slack = 1e-6 * std::max(1.0, std::abs(expected));
   try {
-    TopoDS_Shape glued = fused(a, b, /*glue=*/true);
-    if (!glued.IsNull() && std::abs(nbemu::volumeOf(glued) - expected) <= slack &&
-        (lumpsOf(glued) < lumpsOf(a) + lumpsOf(b) || apart(a, b))) {
-      result = glued;
-      return true;
+    if (apart(a, b)) {
+      const double expected = nbemu::volumeOf(a) + nbemu::volumeOf(b);
+      const double slack = 1e-6 * std::max(1.0, std::abs(expected));
+      TopoDS_Shape glued = fused(a, b, /*glue=*/true);
+      if (!glued.IsNull() && std::abs(nbemu::volumeOf(glued) - expected) <= slack) {
+        result = glued;
+        return true;
+      }
     }
   } catch (const Standard_Failure&) {
     // the general fuse below decides

@@ -44,11 +44,13 @@ TEST(BlockCommands, BlocksNestTwoDeep) {
   Drawing d;
   d.eval("(command \"_.BOX\" '(0 0 0) '(10 10 10))");
   AcDbObjectId box = d.modelSpace()[0];
-  d.eval("(command \"_.-BLOCK\" \"INNER\" '(0 0 0) '(5 5 10) \"\""
-         " \"_.-INSERT\" \"INNER\" '(20 0 0) 1 1 0)");
+  d.eval(
+      "(command \"_.-BLOCK\" \"INNER\" '(0 0 0) '(5 5 10) \"\""
+      " \"_.-INSERT\" \"INNER\" '(20 0 0) 1 1 0)");
   AcDbObjectId inner = d.modelSpace().at(0);
-  d.eval("(command \"_.-BLOCK\" \"OUTER\" '(0 0 0) '(25 5 10) \"\""
-         " \"_.-INSERT\" \"OUTER\" '(0 100 0) 1 1 90)");
+  d.eval(
+      "(command \"_.-BLOCK\" \"OUTER\" '(0 0 0) '(25 5 10) \"\""
+      " \"_.-INSERT\" \"OUTER\" '(0 100 0) 1 1 90)");
   ASSERT_EQ(d.modelSpaceTypes(), std::vector<std::string>{"INSERT"}) << d.printed();
   AcDbObjectId outer = d.modelSpace()[0];
   EXPECT_EQ(d.blockEntities("OUTER"), std::vector<AcDbObjectId>{inner});
@@ -64,8 +66,9 @@ TEST(BlockCommands, BlocksNestTwoDeep) {
 
 TEST(BlockCommands, TakenAndBadNamesChangeNothing) {
   Drawing d;
-  d.eval("(command \"_.BOX\" '(0 0 0) '(1 1 1) \"_.-BLOCK\" \"B\" '(0 0 0) '(1 0.5 0.5) \"\""
-         " \"_.BOX\" '(0 0 0) '(2 2 2))");
+  d.eval(
+      "(command \"_.BOX\" '(0 0 0) '(1 1 1) \"_.-BLOCK\" \"B\" '(0 0 0) '(1 0.5 0.5) \"\""
+      " \"_.BOX\" '(0 0 0) '(2 2 2))");
   d.setName("box", d.modelSpace().at(0));
   const std::string before = d.snapshot({"B"});
   struct Case {

@@ -20,9 +20,15 @@ TEST(CommandNames, PrefixesAndCaseDoNotMatter) {
     const char* given;
     const char* key;
   } cases[] = {
-      {"_.BOX", "BOX"},          {"._box", "BOX"},          {"box", "BOX"},
-      {"_Box", "BOX"},           {"_.-block", "-BLOCK"},    {"._-Insert", "-INSERT"},
-      {"-INSERT", "-INSERT"},    {"_.", ""},                {"", ""},
+      {"_.BOX", "BOX"},
+      {"._box", "BOX"},
+      {"box", "BOX"},
+      {"_Box", "BOX"},
+      {"_.-block", "-BLOCK"},
+      {"._-Insert", "-INSERT"},
+      {"-INSERT", "-INSERT"},
+      {"_.", ""},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(normalizeCommandName(c.given), c.key) << c.given;
   for (const char* spelling : {"_.BOX", "._box", "box", "_.regenall", "_.-block"})
@@ -46,8 +52,8 @@ TEST(CommandRunner, SeveralCommandsInOneList) {
 TEST(CommandRunner, ChainWithListPointsAndIntegers) {
   Drawing d;
   auto node = [](short type) { return nbemu::newNode(type); };
-  std::vector<resbuf*> nodes = {node(RTSTR), node(RTLB),   node(RTSHORT), node(RTREAL),
-                                node(RTLONG), node(RTLE),  node(RTSTR),   node(RTSHORT)};
+  std::vector<resbuf*> nodes = {node(RTSTR),  node(RTLB), node(RTSHORT), node(RTREAL),
+                                node(RTLONG), node(RTLE), node(RTSTR),   node(RTSHORT)};
   nodes[0]->resval.rstring = strdup("_.cylinder");
   nodes[2]->resval.rint = 1;
   nodes[3]->resval.rreal = 2.0;
@@ -122,8 +128,8 @@ TEST(CommandRunner, RegisteredCommandsReadTheirAnswers) {
 TEST(CommandRunner, FailuresChangeNothing) {
   Drawing d;
   ads_point o = {0, 0, 0}, p = {10, 10, 10}, q = {5, 5, 5}, far = {50, 50, 50};
-  ASSERT_EQ(ads_command(RTSTR, "_.BOX", RT3DPOINT, o, RT3DPOINT, p, RTSTR, "_.LINE", RT3DPOINT,
-                        far, RT3DPOINT, p, RTSTR, "", 0),
+  ASSERT_EQ(ads_command(RTSTR, "_.BOX", RT3DPOINT, o, RT3DPOINT, p, RTSTR, "_.LINE", RT3DPOINT, far,
+                        RT3DPOINT, p, RTSTR, "", 0),
             RTNORM);
   AcDbObjectId box = d.modelSpace()[0], line = d.modelSpace()[1];
   ads_name boxName, lineName, madeUp = {0x7fff, 0};

@@ -9,7 +9,9 @@
 
 namespace cmdtest {
 
-Drawing::Drawing() { nbemu::defineCommandLispFunctions(session); }
+Drawing::Drawing() {
+  nbemu::defineCommandLispFunctions(session);
+}
 
 nbemu::lisp::Value Drawing::eval(const std::string& text) {
   auto result = session.lisp().evalText(text, "test");
@@ -65,8 +67,7 @@ std::string Drawing::snapshot(const std::vector<std::string>& blocks) const {
       char line[256];
       std::snprintf(line, sizeof line, "%s %x %s (%.6g %.6g %.6g) (%.6g %.6g %.6g)\n", where,
                     static_cast<unsigned>(id.handle()), typeName(id).c_str(), e.minPoint().x,
-                    e.minPoint().y, e.minPoint().z, e.maxPoint().x, e.maxPoint().y,
-                    e.maxPoint().z);
+                    e.minPoint().y, e.minPoint().z, e.maxPoint().x, e.maxPoint().y, e.maxPoint().z);
       text += line;
     }
   };

@@ -116,8 +116,9 @@ TEST(DrawingCommands, LineThroughThreePointsMakesTwoLines) {
 
 TEST(DrawingCommands, EraseTakesNamesAndPicks) {
   Drawing d;
-  d.eval("(command \"_.BOX\" '(0 0 0) '(1 1 1) \"_.BOX\" '(5 0 0) '(6 1 1)"
-         " \"_.BOX\" '(10 0 0) '(11 1 1))");
+  d.eval(
+      "(command \"_.BOX\" '(0 0 0) '(1 1 1) \"_.BOX\" '(5 0 0) '(6 1 1)"
+      " \"_.BOX\" '(10 0 0) '(11 1 1))");
   std::vector<AcDbObjectId> boxes = d.modelSpace();
   ASSERT_EQ(boxes.size(), 3u);
   d.setName("a", boxes[0]);

@@ -11,11 +11,14 @@ namespace {
 
 using cmdtest::Drawing;
 
-std::string model(const char* file) { return nbtest::modelPath(file); }
+std::string model(const char* file) {
+  return nbtest::modelPath(file);
+}
 
 TEST(ImportCommand, OnePartGivesOneSolid) {
   Drawing d;
-  d.session.lisp().setVariable("file", nbemu::lisp::makeString(model("turned-adapter-chamfers.step")));
+  d.session.lisp().setVariable("file",
+                               nbemu::lisp::makeString(model("turned-adapter-chamfers.step")));
   d.eval("(command \"_.IMPORT\" file)");
   ASSERT_EQ(d.modelSpaceTypes(), std::vector<std::string>{"3DSOLID"}) << d.printed();
   AcDbObjectId solid = d.modelSpace()[0];
@@ -39,7 +42,9 @@ TEST(ImportCommand, FilesThatCannotBeReadChangeNothing) {
 
 using nbtest::HostRun;
 
-HostRun nbhost(const std::string& args) { return nbtest::runNbhost(args); }
+HostRun nbhost(const std::string& args) {
+  return nbtest::runNbhost(args);
+}
 
 TEST(NbhostDrawing, TheDrawingIsThereBeforeTheExpressions) {
   HostRun run = nbhost("--drawing " + model("small-cover-1mm.step") +

@@ -80,8 +80,9 @@ TEST_F(BlockReferenceTest, ExplodeAndExtentsFollowTheBlockTransform) {
 
   EntityPtr copy(nbemu::modeler::cloneEntity(peek(outer_)));
   ASSERT_TRUE(AcDbBlockReference::cast(copy.get()));
-  EXPECT_TRUE(AcDbBlockReference::cast(copy.get())->blockTransform().isEqualTo(
-      AcDbBlockReference::cast(&peek(outer_))->blockTransform()));
+  EXPECT_TRUE(AcDbBlockReference::cast(copy.get())
+                  ->blockTransform()
+                  .isEqualTo(AcDbBlockReference::cast(&peek(outer_))->blockTransform()));
   expectNear(AcDbBlockReference::cast(copy.get())->position(), {0, 50, 0});
 }
 

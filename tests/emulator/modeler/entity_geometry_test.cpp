@@ -58,8 +58,9 @@ class ClosestPoint : public ModelerTest, public ::testing::WithParamInterface<Cl
 // origin, from +X to +Y.
 TEST_P(ClosestPoint, KeepsToTheCurveUnlessExtended) {
   const ClosestCase& c = GetParam();
-  EntityPtr curve(c.arc ? static_cast<AcDbEntity*>(new AcDbArc({0, 0, 0}, {0, 0, 1}, 5, 0, M_PI / 2))
-                        : new AcDbLine({0, 0, 0}, {10, 0, 0}));
+  EntityPtr curve(c.arc
+                      ? static_cast<AcDbEntity*>(new AcDbArc({0, 0, 0}, {0, 0, 1}, 5, 0, M_PI / 2))
+                      : new AcDbLine({0, 0, 0}, {10, 0, 0}));
   AcGePoint3d closest;
   ASSERT_EQ(AcDbCurve::cast(curve.get())->getClosestPointTo(c.given, closest, c.extend), Acad::eOk);
   expectNear(closest, c.expected, 1e-9);
@@ -67,13 +68,14 @@ TEST_P(ClosestPoint, KeepsToTheCurveUnlessExtended) {
 
 INSTANTIATE_TEST_SUITE_P(
     Curves, ClosestPoint,
-    ::testing::Values(ClosestCase{"line_inside", false, {5, 3, 1}, false, {5, 0, 0}},
-                      ClosestCase{"line_past_end", false, {15, 1, 0}, false, {10, 0, 0}},
-                      ClosestCase{"line_past_end_extended", false, {15, 1, 0}, true, {15, 0, 0}},
-                      ClosestCase{"line_before_start_extended", false, {-4, -2, 0}, true, {-4, 0, 0}},
-                      ClosestCase{"arc_inside", true, {10, 10, 0}, false, {5 / M_SQRT2, 5 / M_SQRT2, 0}},
-                      ClosestCase{"arc_outside", true, {-10, 1, 0}, false, {0, 5, 0}},
-                      ClosestCase{"arc_outside_extended", true, {-10, 0, 0}, true, {-5, 0, 0}}),
+    ::testing::Values(
+        ClosestCase{"line_inside", false, {5, 3, 1}, false, {5, 0, 0}},
+        ClosestCase{"line_past_end", false, {15, 1, 0}, false, {10, 0, 0}},
+        ClosestCase{"line_past_end_extended", false, {15, 1, 0}, true, {15, 0, 0}},
+        ClosestCase{"line_before_start_extended", false, {-4, -2, 0}, true, {-4, 0, 0}},
+        ClosestCase{"arc_inside", true, {10, 10, 0}, false, {5 / M_SQRT2, 5 / M_SQRT2, 0}},
+        ClosestCase{"arc_outside", true, {-10, 1, 0}, false, {0, 5, 0}},
+        ClosestCase{"arc_outside_extended", true, {-10, 0, 0}, true, {-5, 0, 0}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ModelerTest, ArcReportsWhatItWasMadeOf) {

@@ -33,8 +33,8 @@ AcDbExtents extentsOf(const AcDbEntity& entity) {
   return extents;
 }
 
-MarkerPaths pathsAt(const AcDbEntity& entity, AcDb::SubentType type, int marker,
-                    int numInserts, AcDbObjectId* stack) {
+MarkerPaths pathsAt(const AcDbEntity& entity, AcDb::SubentType type, int marker, int numInserts,
+                    AcDbObjectId* stack) {
   MarkerPaths result;
   int count = -1;
   AcDbFullSubentPath* paths = nullptr;

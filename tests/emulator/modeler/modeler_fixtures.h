@@ -26,8 +26,8 @@ struct MarkerPaths {
   std::vector<AcDbFullSubentPath> paths;
   bool arrayGiven = false;
 };
-MarkerPaths pathsAt(const AcDbEntity& entity, AcDb::SubentType type, int marker,
-                    int numInserts = 0, AcDbObjectId* stack = nullptr);
+MarkerPaths pathsAt(const AcDbEntity& entity, AcDb::SubentType type, int marker, int numInserts = 0,
+                    AcDbObjectId* stack = nullptr);
 
 class ModelerTest : public ::testing::Test {
  protected:

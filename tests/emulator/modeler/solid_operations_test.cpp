@@ -51,11 +51,12 @@ TEST_P(Boolean, TakesTheResultAndEmptiesTheOther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, Boolean,
-    ::testing::Values(BooleanCase{"unite_overlapping", AcDb::kBoolUnite, {1, 1, 1}, {3, 3, 3}, 15, 12},
-                      // Faces that only touch merge into the faces of one box.
-                      BooleanCase{"unite_touching", AcDb::kBoolUnite, {2, 0, 0}, {4, 2, 2}, 16, 6},
-                      BooleanCase{"subtract", AcDb::kBoolSubtract, {1, 1, 1}, {3, 3, 3}, 7, 9},
-                      BooleanCase{"intersect", AcDb::kBoolIntersect, {1, 1, 1}, {3, 3, 3}, 1, 6}),
+    ::testing::Values(
+        BooleanCase{"unite_overlapping", AcDb::kBoolUnite, {1, 1, 1}, {3, 3, 3}, 15, 12},
+        // Faces that only touch merge into the faces of one box.
+        BooleanCase{"unite_touching", AcDb::kBoolUnite, {2, 0, 0}, {4, 2, 2}, 16, 6},
+        BooleanCase{"subtract", AcDb::kBoolSubtract, {1, 1, 1}, {3, 3, 3}, 7, 9},
+        BooleanCase{"intersect", AcDb::kBoolIntersect, {1, 1, 1}, {3, 3, 3}, 1, 6}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ModelerTest, BooleanRefusesAMissingOrItsOwnOperand) {

@@ -26,7 +26,7 @@ void collectSolids(const nbemu::modeler::ImportedNode& node, std::vector<AcDb3dS
 
 struct ModelCase {
   const char* file;
-  int faces;  // the file's ADVANCED_FACE count
+  int faces;            // the file's ADVANCED_FACE count
   double shortestSide;  // mm, the smallest extent the file's source gives
 };
 

@@ -40,19 +40,24 @@ TEST_P(SubentityClasses, FacesAndEdgesGetTheirClassesAndEndPastTheLastIndex) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, SubentityClasses,
-    ::testing::Values(
-        ClassCase{"box",
-                  [] { return nbemu::modeler::makeBox({0, 0, 0}, {1, 2, 3}); },
-                  {{"AcDbRegion", 6}},
-                  {{"AcDbLine", 12}}},
-        ClassCase{"cylinder",
-                  [] { return nbemu::modeler::makeCylinder({0, 0, 0}, 2, 5); },
-                  {{"AcDbRegion", 2}, {"AcDbBody", 1}},
-                  {{"AcDbCircle", 2}}},
-        ClassCase{"cone",
-                  [] { return nbemu::modeler::makeCone({0, 0, 0}, 2, 5); },
-                  {{"AcDbRegion", 1}, {"AcDbBody", 1}},
-                  {{"AcDbCircle", 1}}}),
+    ::testing::Values(ClassCase{"box",
+                                [] {
+                                  return nbemu::modeler::makeBox({0, 0, 0}, {1, 2, 3});
+                                },
+                                {{"AcDbRegion", 6}},
+                                {{"AcDbLine", 12}}},
+                      ClassCase{"cylinder",
+                                [] {
+                                  return nbemu::modeler::makeCylinder({0, 0, 0}, 2, 5);
+                                },
+                                {{"AcDbRegion", 2}, {"AcDbBody", 1}},
+                                {{"AcDbCircle", 2}}},
+                      ClassCase{"cone",
+                                [] {
+                                  return nbemu::modeler::makeCone({0, 0, 0}, 2, 5);
+                                },
+                                {{"AcDbRegion", 1}, {"AcDbBody", 1}},
+                                {{"AcDbCircle", 1}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ModelerTest, FullCircleEdgesStartWhereTheyEnd) {

@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@ namespace {
 // may be another).
 const char* const kPython = "/usr/bin/python3";
 
-std::string checker() { return std::string(NB_SOURCE_DIR) + "/tests/emulator/sat/check_sat.py"; }
+std::string checker() {
+  return std::string(NB_SOURCE_DIR) + "/tests/emulator/sat/check_sat.py";
+}
 
 std::string run(const std::string& command, int& status) {
   std::string out;
@@ -37,11 +39,14 @@ std::string run(const std::string& command, int& status) {
   return out;
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string quoted(const std::string& text) {
+  return "'" + text + "'";
+}
 
 int intField(const std::string& json, const std::string& name) {
   std::smatch m;
-  if (std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9]+)"))) return std::stoi(m[1]);
+  if (std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9]+)")))
+    return std::stoi(m[1]);
   return -1;
 }
 

@@ -55,8 +55,12 @@ std::vector<double> firstReals(const SatRecord& r, std::size_t count) {
   return SatText::reals(r, 0, count);
 }
 
-gp_Vec vec(const std::vector<double>& v, std::size_t at) { return gp_Vec(v[at], v[at + 1], v[at + 2]); }
-gp_Pnt pnt(const std::vector<double>& v, std::size_t at) { return gp_Pnt(v[at], v[at + 1], v[at + 2]); }
+gp_Vec vec(const std::vector<double>& v, std::size_t at) {
+  return gp_Vec(v[at], v[at + 1], v[at + 2]);
+}
+gp_Pnt pnt(const std::vector<double>& v, std::size_t at) {
+  return gp_Pnt(v[at], v[at + 1], v[at + 2]);
+}
 
 // What the kernel says a SAT file of shape must hold: faces and edges as
 // the host numbers them (no seams, no degenerated edges) and their vertices.
@@ -113,9 +117,9 @@ TEST(SatWriter, HeaderRecordsPointersAndEnd) {
   EXPECT_TRUE(sat->ended);
 
   const std::map<std::string, std::size_t> expected = {
-      {"body", 1},  {"lump", 1},           {"shell", 1},  {"face", 6},
-      {"loop", 6},  {"coedge", 24},        {"edge", 12},  {"vertex", 8},
-      {"point", 8}, {"plane-surface", 6},  {"straight-curve", 12}};
+      {"body", 1},  {"lump", 1},          {"shell", 1},          {"face", 6},
+      {"loop", 6},  {"coedge", 24},       {"edge", 12},          {"vertex", 8},
+      {"point", 8}, {"plane-surface", 6}, {"straight-curve", 12}};
   std::size_t all = 0;
   for (const auto& [type, count] : expected) {
     EXPECT_EQ(sat->ofType(type).size(), count) << type;
@@ -177,12 +181,13 @@ TEST(SatWriter, ConeSurfacesCarryTheKernelsAxisRadiusAndAngle) {
     TopoDS_Face face;
     for (TopExp_Explorer f(c.shape, TopAbs_FACE); f.More(); f.Next()) {
       BRepAdaptor_Surface s(TopoDS::Face(f.Current()));
-      if (s.GetType() == GeomAbs_Cylinder || s.GetType() == GeomAbs_Cone) face = TopoDS::Face(f.Current());
+      if (s.GetType() == GeomAbs_Cylinder || s.GetType() == GeomAbs_Cone)
+        face = TopoDS::Face(f.Current());
     }
     ASSERT_FALSE(face.IsNull());
     BRepAdaptor_Surface kernel(face);
-    const gp_Ax1 axis = kernel.GetType() == GeomAbs_Cylinder ? kernel.Cylinder().Axis()
-                                                             : kernel.Cone().Axis();
+    const gp_Ax1 axis =
+        kernel.GetType() == GeomAbs_Cylinder ? kernel.Cylinder().Axis() : kernel.Cone().Axis();
     const double semiAngle = kernel.GetType() == GeomAbs_Cylinder ? 0 : kernel.Cone().SemiAngle();
 
     const std::vector<double> v = firstReals(*cones[0], 13);
@@ -221,7 +226,8 @@ TEST(SatWriter, ConeSurfacesCarryTheKernelsAxisRadiusAndAngle) {
 TEST(SatWriter, HoleFacesFaceTheAxis) {
   SatText sat = satOf(plateWithHole());
   for (const SatRecord* f : sat.ofType("face")) {
-    const SatRecord& surface = sat.records[static_cast<std::size_t>(*SatText::pointerIndex(f->tokens[4]))];
+    const SatRecord& surface =
+        sat.records[static_cast<std::size_t>(*SatText::pointerIndex(f->tokens[4]))];
     if (surface.type == "cone-surface") {
       EXPECT_EQ(f->tokens[5], "reversed");
     }
@@ -250,7 +256,8 @@ TEST(SatWriter, SpheresAndToriAreAnalyticAndTheirFacesHaveNoLoops) {
 
 TEST(SatWriter, CirclesAndEllipsesAreEllipseCurves) {
   // A cylinder: two circles, each its own loop on the side face.
-  SatText cylinder = satOf(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 0, 0), gp::DZ()), 3, 8).Shape());
+  SatText cylinder =
+      satOf(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 0, 0), gp::DZ()), 3, 8).Shape());
   ASSERT_EQ(cylinder.ofType("ellipse-curve").size(), 2u);
   for (const SatRecord* e : cylinder.ofType("ellipse-curve")) {
     std::vector<double> v = firstReals(*e, 10);
@@ -267,12 +274,14 @@ TEST(SatWriter, CirclesAndEllipsesAreEllipseCurves) {
   // A planar face bounded by one ellipse.
   const gp_Elips ellipse(gp_Ax2(gp_Pnt(1, 1, 1), gp::DZ(), gp::DY()), 6, 2);
   TopoDS_Face face = BRepBuilderAPI_MakeFace(
-      BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(ellipse).Edge()).Wire()).Face();
+                         BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(ellipse).Edge()).Wire())
+                         .Face();
   SatText region = satOf(face);
   ASSERT_EQ(region.ofType("ellipse-curve").size(), 1u);
   std::vector<double> v = firstReals(*region.ofType("ellipse-curve")[0], 10);
   EXPECT_EQ(pnt(v, 0).Distance(gp_Pnt(1, 1, 1)), 0);
-  EXPECT_TRUE(vec(v, 6).IsEqual(gp_Vec(0, 6, 0), 1e-12, 1e-12)) << "the major axis, its length the radius";
+  EXPECT_TRUE(vec(v, 6).IsEqual(gp_Vec(0, 6, 0), 1e-12, 1e-12))
+      << "the major axis, its length the radius";
   EXPECT_DOUBLE_EQ(v[9], 2.0 / 6.0);
   // One face alone is a sheet: double sided, outside.
   const SatRecord& f = *region.ofType("face")[0];
@@ -295,7 +304,8 @@ TEST(SatWriter, BSplinesAreWrittenInExactForm) {
             (std::vector<std::string>{"0", "2", "1", "2", "0", "3", "2", "3"}));
   // 3 x 4 poles, u outer, each x y z w.
   const std::vector<double> poles = SatText::reals(s, 21, 48);
-  Handle(Geom_BSplineSurface) kernel = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(face));
+  Handle(Geom_BSplineSurface) kernel =
+      Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(face));
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 4; ++j) {
       const std::size_t at = static_cast<std::size_t>(((i - 1) * 4 + (j - 1)) * 4);
@@ -313,12 +323,14 @@ TEST(SatWriter, BSplinesAreWrittenInExactForm) {
     int multiplicities = 0;
     for (int k = 0; k < knots; ++k) multiplicities += std::stoi(c->tokens[9 + 2 * k]);
     const bool rational = c->tokens[4] == "nurbs";
-    const std::size_t poleTokens = static_cast<std::size_t>(multiplicities - degree + 1) * (rational ? 4 : 3);
+    const std::size_t poleTokens =
+        static_cast<std::size_t>(multiplicities - degree + 1) * (rational ? 4 : 3);
     const std::size_t tail = 8 + 2 * static_cast<std::size_t>(knots) + poleTokens;
     ASSERT_LT(tail + 6, c->tokens.size()) << c->line;
-    EXPECT_EQ(std::vector<std::string>(c->tokens.begin() + static_cast<long>(tail), c->tokens.end()),
-              (std::vector<std::string>{"0", "null_surface", "null_surface", "nullbs", "nullbs",
-                                        "}", "I", "I"}));
+    EXPECT_EQ(
+        std::vector<std::string>(c->tokens.begin() + static_cast<long>(tail), c->tokens.end()),
+        (std::vector<std::string>{"0", "null_surface", "null_surface", "nullbs", "nullbs", "}", "I",
+                                  "I"}));
   }
 }
 
@@ -336,19 +348,25 @@ TEST(SatWriter, RefusesShapesWithoutFaces) {
 // written as splines.
 std::string expectedSurface(const TopoDS_Face& face) {
   switch (BRepAdaptor_Surface(face).GetType()) {
-    case GeomAbs_Plane: return "plane-surface";
+    case GeomAbs_Plane:
+      return "plane-surface";
     case GeomAbs_Cylinder:
-    case GeomAbs_Cone: return "cone-surface";
-    case GeomAbs_Sphere: return "sphere-surface";
-    case GeomAbs_Torus: return "torus-surface";
-    default: return "spline-surface";
+    case GeomAbs_Cone:
+      return "cone-surface";
+    case GeomAbs_Sphere:
+      return "sphere-surface";
+    case GeomAbs_Torus:
+      return "torus-surface";
+    default:
+      return "spline-surface";
   }
 }
 
 std::vector<std::string> writtenSurfaces(const SatText& sat) {
   std::vector<std::string> types;
   for (const SatRecord* f : sat.ofType("face"))
-    types.push_back(sat.records[static_cast<std::size_t>(*SatText::pointerIndex(f->tokens[4]))].type);
+    types.push_back(
+        sat.records[static_cast<std::size_t>(*SatText::pointerIndex(f->tokens[4]))].type);
   return types;
 }
 
