@@ -369,6 +369,24 @@ TEST_P(InsertFaceTest, AThreePointUcsCurrentOrdersTheEdgeInWorld) {
   expectClean();
 }
 
+TEST_P(InsertFaceTest, RightAfterAPlacementCallTheSnappedPickIsTakenToWorld) {
+  nbtest::PlacedSolid box = nbtest::addBox(host, kCorner, kOpposite);
+  int steps = ih.nextAnswersTo(box.solid, kRimStart, kRimEnd, kFront);
+  // Placement on the top face: the front rim and the left rim, a point,
+  // Enter at both distances. It leaves its three-point UCS current.
+  host.eval("(queue-answers \"5,0,5\" \"0,10,5\" \"3,4,5\" \"\" \"\")");
+  ASSERT_FALSE(host.eval("(nb_arx_select_placement)").isNil()) << host.printed();
+  ASSERT_FALSE(host.session().ucs().isWorld());
+  for (double x : {2.0, 8.0}) {
+    SCOPED_TRACE(x);
+    AcGePoint3d typed = host.session().ucs().fromWorld(AcGePoint3d(x, 0, 5));
+    std::optional<Answer> a = ih.read(ih.call("", stepAndAccept(pointText(typed), steps)));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(near(a->ps, x < 5 ? kRimStart : kRimEnd)) << pointText(a->ps);
+  }
+  expectClean();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, InsertFaceTest, nbtest::bothBuilds(),
                          nbtest::BuildParamName());
 
