@@ -134,7 +134,8 @@ TEST_F(ConeSurfaceReaderTest, FilesTheHostWritesForCylindersAndCones) {
   EXPECT_EQ(items[0].asString(), "cone_surface");
   auto values = [](const nbemu::lisp::Value& record) {
     std::vector<double> v;
-    for (const auto& item : record.listElements().value()) v.push_back(item.asReal());
+    const std::vector<nbemu::lisp::Value> fields = record.listElements().value();
+    for (const auto& field : fields) v.push_back(field.asReal());
     return v;
   };
   // The cylinder: its base centre, +Z, the radius along X, sin 0, cos 1.
