@@ -16,6 +16,7 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
@@ -238,7 +239,8 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The kernel's shares of the wedge cut, each timed on its own.
+// The kernel's shares of the wedge cut, each timed on its own (the copy
+// made for each iteration is not).
 void cutShares(benchmark::State& state, const Subject& subject) {
   if (!subject.ok) {
     state.SkipWithError("no bend to cut");
@@ -250,8 +252,9 @@ void cutShares(benchmark::State& state, const Subject& subject) {
   AcGePoint3d turned = s.e;
   turned.rotateBy(kWedgeAngle, s.a - s.p, s.a);
   for (auto _ : state) {
+    // A deep copy, as the seam cut's copy of the user's solid is.
     std::unique_ptr<AcDb3dSolid> solid(new AcDb3dSolid);
-    solid->geometry()->setShape(subject.shape);
+    solid->geometry()->setShape(BRepBuilderAPI_Copy(subject.shape).Shape());
     Clock::time_point start = Clock::now();
     AcDb3dSolid* half = nullptr;
     AcDb3dSolid* rest = nullptr;
@@ -300,9 +303,11 @@ void BM_CutSharesBracket(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SeamCutModel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CutSharesModel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// Enough iterations that the comparison of the union with the slices is not
+// one run's noise.
+BENCHMARK(BM_CutSharesModel)->DenseRange(0, 4)->MinTime(2)->Unit(benchmark::kMillisecond);
 // 10 + holes faces: tens to hundreds.
 BENCHMARK(BM_SeamCutBracket)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CutSharesBracket)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutSharesBracket)->Arg(16)->Arg(64)->Arg(256)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -72,8 +72,16 @@ TopoDS_Shape unified(const TopoDS_Shape& shape) {
   return unify.Shape();
 }
 
+int lumpsOf(const TopoDS_Shape& shape) {
+  int lumps = 0;
+  for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) ++lumps;
+  return lumps;
+}
+
 // The solids of a fuse, merged; a null shape when the kernel failed or the
-// result does not pass its validity check.
+// result does not pass its validity check. Glued solids that stayed apart
+// (no lump of one met a lump of the other) have no face split by the union:
+// nothing to merge.
 TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, bool glue) {
   BRepAlgoAPI_Fuse fuse;
   TopTools_ListOfShape arguments, tools;
@@ -84,7 +92,9 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, bool glue) {
   if (glue) fuse.SetGlue(BOPAlgo_GlueShift);
   fuse.Build();
   if (!fuse.IsDone() || fuse.HasErrors()) return {};
-  TopoDS_Shape result = nbemu::solidsOf(unified(fuse.Shape()));
+  TopoDS_Shape result = nbemu::solidsOf(fuse.Shape());
+  if (!glue || lumpsOf(result) < lumpsOf(a) + lumpsOf(b))
+    result = nbemu::solidsOf(unified(result));
   return nbemu::isValidSolid(result) ? result : TopoDS_Shape();
 }
 
