@@ -308,6 +308,11 @@ BENCHMARK(BM_SeamCutModel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutSharesModel)->DenseRange(0, 4)->MinTime(2)->Unit(benchmark::kMillisecond);
 // 10 + holes faces: tens to hundreds.
 BENCHMARK(BM_SeamCutBracket)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CutSharesBracket)->Arg(16)->Arg(64)->Arg(256)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutSharesBracket)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

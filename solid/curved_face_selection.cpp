@@ -20,7 +20,9 @@ constexpr int kTextSize = 256;
 using PathArray = std::unique_ptr<AcDbFullSubentPath[]>;
 using OwnedEntity = std::unique_ptr<AcDbEntity>;
 
-bool isCurvedFace(const AcDbEntity* face) { return face && face->isKindOf(AcDbBody::desc()); }
+bool isCurvedFace(const AcDbEntity* face) {
+  return face && face->isKindOf(AcDbBody::desc());
+}
 
 // One pick, as far as it goes: the picked entity, its containers and the
 // face paths at its marker.

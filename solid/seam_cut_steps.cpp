@@ -39,8 +39,7 @@ const resbuf* afterList(const resbuf* node) {
 // Whether the edge named by node is a line from start to end, either way;
 // it is highlighted when it is. False (with the message) when it cannot be
 // opened.
-bool isSeamEdge(const resbuf* node, const AcGePoint3d& start, const AcGePoint3d& end,
-                bool& seam) {
+bool isSeamEdge(const resbuf* node, const AcGePoint3d& start, const AcGePoint3d& end, bool& seam) {
   seam = false;
   AcDbObjectId id;
   acdbGetObjectId(id, node->resval.rlname);
@@ -104,8 +103,8 @@ bool nearestBoundaryPoint(AcDbObjectId faceId, const AcGePoint3d& q, AcGePoint3d
   return true;
 }
 
-bool chooseSeamLine(const AcDbObjectIdArray& lines, const AcGeVector3d& axis,
-                    AcDbObjectId& seamId, AcGePoint3d& start, AcGePoint3d& end) {
+bool chooseSeamLine(const AcDbObjectIdArray& lines, const AcGeVector3d& axis, AcDbObjectId& seamId,
+                    AcGePoint3d& start, AcGePoint3d& end) {
   double best = 0;
   for (int i = 0; i < lines.length(); ++i) {
     AcDbEntity* entity = nullptr;

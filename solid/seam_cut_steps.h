@@ -27,8 +27,8 @@ bool nearestBoundaryPoint(AcDbObjectId faceId, const AcGePoint3d& q, AcGePoint3d
 
 // The line most nearly parallel to axis, either sense; the first wins a
 // tie. False (with the message) when a line cannot be opened.
-bool chooseSeamLine(const AcDbObjectIdArray& lines, const AcGeVector3d& axis,
-                    AcDbObjectId& seamId, AcGePoint3d& start, AcGePoint3d& end);
+bool chooseSeamLine(const AcDbObjectIdArray& lines, const AcGeVector3d& axis, AcDbObjectId& seamId,
+                    AcGePoint3d& start, AcGePoint3d& end);
 
 // In the face-group list: the index, counted from 0 over all face groups,
 // of the last curved face group with a line from start to end (either way)

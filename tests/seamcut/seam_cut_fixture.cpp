@@ -34,7 +34,9 @@ const nbemu::Geometry& geometryOf(HostSession& host, AcDbObjectId solid) {
   return entity && entity->geometry() ? *entity->geometry() : none;
 }
 
-AcGePoint3d toAcGe(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
+AcGePoint3d toAcGe(const gp_Pnt& p) {
+  return AcGePoint3d(p.X(), p.Y(), p.Z());
+}
 
 }  // namespace
 
@@ -178,8 +180,7 @@ void expectSameFaces(const std::vector<FacePrint>& before, const std::vector<Fac
 SeamResult readResult(const lisp::Value& value) {
   SeamResult r;
   auto parts = value.listElements();
-  if (!parts || parts->size() != 5 || !(*parts)[0].isEname() || !(*parts)[2].isInt())
-    return r;
+  if (!parts || parts->size() != 5 || !(*parts)[0].isEname() || !(*parts)[2].isInt()) return r;
   auto point = [](const lisp::Value& p, AcGePoint3d& out) {
     auto xyz = p.listElements();
     if (!xyz || xyz->size() != 3) return false;

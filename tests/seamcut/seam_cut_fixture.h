@@ -52,7 +52,7 @@ class SeamCutHost {
   SeamCutHost& operator=(const SeamCutHost&) = delete;
 
   HostSession host;
-  std::string install;  // ends with "/"
+  std::string install;                   // ends with "/"
   std::string prompt(int number) const;  // the prompt file's line
 
   AcDbObjectId last() { return host.session().database().lastEntity(); }

@@ -124,8 +124,8 @@ TEST_P(SeamCutTest, TheIndexCountsThePlanarFaceGroupsToo) {
   // On the inside of the tube the seam's face comes after planar ones.
   const AcDbObjectId tube = cut.addTube();
   const auto before = cut.modelSpace();
-  SeamResult r = readResult(cut.seamCut({pointText(around(kTubeInner, 200, 10)),
-                                         pointText(around(kTubeInner, 200, 0.1))}));
+  SeamResult r = readResult(cut.seamCut(
+      {pointText(around(kTubeInner, 200, 10)), pointText(around(kTubeInner, 200, 0.1))}));
   ASSERT_TRUE(r.ok) << host.printed();
   expectSeamOn(r, kTubeInside, kTubeLength);
   std::vector<Group> groups = groupsOf(host, r.groups);
@@ -157,8 +157,7 @@ TEST_P(SeamCutTest, ABendIsCutAcrossAtThePointNearItsBoundary) {
   const auto before = cut.modelSpace();
   host.clearPrinted();
   // A planar face and empty space first: asked again each time.
-  lisp::Value value = cut.seamCut({"3,-15,10", "100,100,100",
-                                   pointText(around(kBendOuter, 45, 10)),
+  lisp::Value value = cut.seamCut({"3,-15,10", "100,100,100", pointText(around(kBendOuter, 45, 10)),
                                    pointText(around(kBendOuter, 45, kBracketHeight - 0.1))});
   SeamResult r = readResult(value);
   ASSERT_TRUE(r.ok) << host.printed();
@@ -278,9 +277,8 @@ TEST_P(SeamCutTest, InOneBlockReferenceTheCopyAndTheFaceAreInWorldCoordinates) {
   cut.addLBracket();
   host.eval(R"((command "_.-BLOCK" "BRACKET" '(0 0 0) (entlast) ""))");
   host.eval(R"((command "_.-INSERT" "BRACKET" '(100 50 0) 1 1 90))");
-  const AcGeMatrix3d place =
-      AcGeMatrix3d::translation(AcGeVector3d(100, 50, 0)) *
-      AcGeMatrix3d::rotation(M_PI / 2, AcGeVector3d::kZAxis);
+  const AcGeMatrix3d place = AcGeMatrix3d::translation(AcGeVector3d(100, 50, 0)) *
+                             AcGeMatrix3d::rotation(M_PI / 2, AcGeVector3d::kZAxis);
   const auto before = cut.modelSpace();
   host.clearPrinted();
   lisp::Value value = cut.seamCut({pointText(place * around(kBendOuter, 45, 10)),

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <tuple>
 
 #include "tests/seamcut/seam_cut_fixture.h"
 
@@ -34,12 +36,12 @@ std::optional<Bend> firstBend(const std::vector<Cylinder>& cylinders) {
   return std::nullopt;
 }
 
-class SheetMetalModel : public testing::TestWithParam<const char*> {};
+class SheetMetalModel : public testing::TestWithParam<std::tuple<Build, const char*>> {};
 
 TEST_P(SheetMetalModel, ASeamCutOnABendLiesOnItsCylinderAlongItsAxis) {
-  SeamCutHost cut(Build::kR14);
+  SeamCutHost cut(std::get<0>(GetParam()));
   HostSession& host = cut.host;
-  const AcDbObjectId part = cut.importModel(GetParam());
+  const AcDbObjectId part = cut.importModel(std::get<1>(GetParam()));
   const auto facesBefore = cut.faces(part);
   std::optional<Bend> bend = firstBend(cut.cylinders(part));
   ASSERT_TRUE(bend) << "no bend found";
@@ -71,17 +73,18 @@ TEST_P(SheetMetalModel, ASeamCutOnABendLiesOnItsCylinderAlongItsAxis) {
   EXPECT_EQ(host.session().failures(), 0) << host.printed();
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedModels, SheetMetalModel,
-                         testing::Values("small-cover-1mm.step", "motor-bracket-2mm.step",
-                                         "support-bracket-1p2mm.step",
-                                         "wheel-support-bracket-2mm.step",
-                                         "nist-ctc03-sheet-0p075in.step"),
-                         [](const auto& model) {
-                           std::string name = model.param;
-                           name = name.substr(0, name.find('.'));
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SharedModels, SheetMetalModel,
+    testing::Combine(nbtest::bothBuilds(),
+                     testing::Values("small-cover-1mm.step", "motor-bracket-2mm.step",
+                                     "support-bracket-1p2mm.step", "wheel-support-bracket-2mm.step",
+                                     "nist-ctc03-sheet-0p075in.step")),
+    [](const auto& model) {
+      std::string name = std::get<1>(model.param);
+      name = name.substr(0, name.find('.'));
+      std::replace(name.begin(), name.end(), '-', '_');
+      return std::string(nbtest::buildName(std::get<0>(model.param))) + "_" + name;
+    });
 
 }  // namespace
 }  // namespace seamtest

@@ -93,8 +93,7 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, bool glue) {
   fuse.Build();
   if (!fuse.IsDone() || fuse.HasErrors()) return {};
   TopoDS_Shape result = nbemu::solidsOf(fuse.Shape());
-  if (!glue || lumpsOf(result) < lumpsOf(a) + lumpsOf(b))
-    result = nbemu::solidsOf(unified(result));
+  if (!glue || lumpsOf(result) < lumpsOf(a) + lumpsOf(b)) result = nbemu::solidsOf(unified(result));
   return nbemu::isValidSolid(result) ? result : TopoDS_Shape();
 }
 
@@ -238,9 +237,13 @@ bool runBoolean(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoD
 
 }  // namespace
 
-AcDb3dSolid::AcDb3dSolid() { setGeometry(new nbemu::Geometry); }
+AcDb3dSolid::AcDb3dSolid() {
+  setGeometry(new nbemu::Geometry);
+}
 
-bool AcDb3dSolid::isNull() const { return !geometry() || !geometry()->hasSolid(); }
+bool AcDb3dSolid::isNull() const {
+  return !geometry() || !geometry()->hasSolid();
+}
 
 Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* other) {
   if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;

@@ -5,8 +5,8 @@
 #include <BRep_Builder.hxx>
 #include <TopAbs.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopoDS_Solid.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 
 #include "emulator/modeler/geometry.h"
 #include "host/ads.h"
