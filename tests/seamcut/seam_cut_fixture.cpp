@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int g_folders = 0;
-
 const nbemu::Geometry& geometryOf(HostSession& host, AcDbObjectId solid) {
   const AcDbEntity* entity = host.session().database().peekEntity(solid);
   static const nbemu::Geometry none;
@@ -40,22 +38,7 @@ AcGePoint3d toAcGe(const gp_Pnt& p) {
 
 }  // namespace
 
-SeamCutHost::SeamCutHost(Build build) : host(build) {
-  install = (fs::path(testing::TempDir()) /
-             ("nb_seamcut_" + std::to_string(::getpid()) + "_" + std::to_string(++g_folders)))
-                .string() +
-            "/";
-  fs::remove_all(install);
-  fs::create_directories(install);
-  fs::copy_file(std::string(NB_SOURCE_DIR) + "/examples/install/nb_prmpt.txt",
-                install + "nb_prmpt.txt");
-  host.session().lisp().setVariable("nbkat", lisp::makeString(install));
-}
-
-SeamCutHost::~SeamCutHost() {
-  std::error_code ignored;
-  fs::remove_all(install, ignored);
-}
+SeamCutHost::SeamCutHost(Build build) : host(build) {}
 
 std::string SeamCutHost::prompt(int number) const {
   std::ifstream in(install + "nb_prmpt.txt");

@@ -13,11 +13,13 @@
 #include "emulator/lisp/value.h"
 #include "tests/support/drawings.h"
 #include "tests/support/host_session.h"
+#include "tests/support/install_folder.h"
 
 namespace seamtest {
 
 using nbtest::Build;
 using nbtest::HostSession;
+using nbtest::InstallFolder;
 namespace lisp = nbemu::lisp;
 
 // The tube: radius 10 outside, 9 inside, from z 0 to 20 about the z axis.
@@ -47,13 +49,13 @@ struct Cylinder {
 class SeamCutHost {
  public:
   explicit SeamCutHost(Build build);
-  ~SeamCutHost();
   SeamCutHost(const SeamCutHost&) = delete;
   SeamCutHost& operator=(const SeamCutHost&) = delete;
 
   HostSession host;
-  std::string install;                   // ends with "/"
-  std::string prompt(int number) const;  // the prompt file's line
+  InstallFolder installFolder{host.session(), "nb_seamcut"};
+  const std::string& install = installFolder.path();  // ends with "/"
+  std::string prompt(int number) const;               // the prompt file's line
 
   AcDbObjectId last() { return host.session().database().lastEntity(); }
   std::vector<AcDbObjectId> modelSpace() { return nbtest::modelSpace(host); }

@@ -13,26 +13,7 @@ namespace solidtest {
 
 namespace fs = std::filesystem;
 
-namespace {
-int g_folders = 0;
-}
-
-SolidTest::SolidTest() : host(GetParam()) {
-  install = (fs::path(testing::TempDir()) /
-             ("nb_solid_" + std::to_string(::getpid()) + "_" + std::to_string(++g_folders)))
-                .string() +
-            "/";
-  fs::remove_all(install);
-  fs::create_directories(install);
-  fs::copy_file(std::string(NB_SOURCE_DIR) + "/examples/install/nb_prmpt.txt",
-                install + "nb_prmpt.txt");
-  host.session().lisp().setVariable("nbkat", lisp::makeString(install));
-}
-
-SolidTest::~SolidTest() {
-  std::error_code ignored;
-  fs::remove_all(install, ignored);
-}
+SolidTest::SolidTest() : host(GetParam()) {}
 
 bool SolidTest::satFileExists() const {
   return fs::exists(satFile());

@@ -13,20 +13,22 @@
 #include "emulator/lisp/value.h"
 #include "tests/support/drawings.h"
 #include "tests/support/host_session.h"
+#include "tests/support/install_folder.h"
 
 namespace solidtest {
 
 using nbtest::Build;
 using nbtest::HostSession;
+using nbtest::InstallFolder;
 namespace lisp = nbemu::lisp;
 
 class SolidTest : public testing::TestWithParam<Build> {
  protected:
   SolidTest();
-  ~SolidTest() override;
 
   HostSession host;
-  std::string install;  // ends with "/"
+  InstallFolder installFolder{host.session(), "nb_solid"};
+  const std::string& install = installFolder.path();  // ends with "/"
   std::string satFile() const { return install + "nb_sat.sat"; }
   bool satFileExists() const;
   std::string prompt(int number) const;  // the prompt file's line
