@@ -7,6 +7,7 @@
 // T when the first pick is an "ADPART" and the argument is 1; nil otherwise.
 #include <cstdint>
 
+#include "frame/drawing_helpers.h"
 #include "frame/handlers.h"
 #include "host/ads.h"
 #include "placement/opposite_face.h"
@@ -51,18 +52,6 @@ AcGeVector3d unit(const AcGeVector3d& v) {
   return length > 0 ? v / length : v;
 }
 
-void toAds(ads_point out, const AcGePoint3d& p) {
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
-}
-
-void toAds(ads_point out, const AcGeVector3d& v) {
-  out[0] = v.x;
-  out[1] = v.y;
-  out[2] = v.z;
-}
-
 #if !defined(NB_R13)
 // One new RTENAME node per id, in order; null (chain released) when a node
 // cannot be made.
@@ -90,11 +79,11 @@ resbuf* entityNames(const AcDbObjectIdArray& ids) {
 bool returnPlacement(const Placement& p, const AcGeVector3d& yDirection, double diagonal,
                      const WallDistance& wall) {
   ads_point origin, normal, xDirection, y, edge[4];
-  toAds(origin, p.origin);
-  toAds(normal, p.faceNormal);
-  toAds(xDirection, p.xDirection);
-  toAds(y, yDirection);
-  for (int i = 0; i < 4; ++i) toAds(edge[i], p.edgePoints[i]);
+  toAdsPoint(origin, p.origin);
+  toAdsPoint(normal, p.faceNormal);
+  toAdsPoint(xDirection, p.xDirection);
+  toAdsPoint(y, yDirection);
+  for (int i = 0; i < 4; ++i) toAdsPoint(edge[i], p.edgePoints[i]);
   ads_name solid;
   acdbGetAdsName(solid, p.solidId);
   const int edgeMode = static_cast<short>(p.edgeMode);
