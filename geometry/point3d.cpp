@@ -37,29 +37,9 @@ AcGePoint3d& AcGePoint3d::transformBy(const AcGeMatrix3d& matrix) {
 }
 
 double AcGePoint3d::operator[](int index) const {
-  switch (index) {
-    case 0:
-      return x;
-    case 1:
-      return y;
-    case 2:
-      return z;
-    default:
-      nbge::reportBadIndex("AcGePoint3d::operator[]", index);
-      return z;
-  }
+  return nbge::coordinate(*this, index, "AcGePoint3d::operator[]");
 }
 
 double& AcGePoint3d::operator[](int index) {
-  switch (index) {
-    case 0:
-      return x;
-    case 1:
-      return y;
-    case 2:
-      return z;
-    default:
-      nbge::reportBadIndex("AcGePoint3d::operator[]", index);
-      return z;
-  }
+  return nbge::coordinate(*this, index, "AcGePoint3d::operator[]");
 }

@@ -99,29 +99,9 @@ AcGeVector3d& AcGeVector3d::transformBy(const AcGeMatrix3d& matrix) {
 }
 
 double AcGeVector3d::operator[](int index) const {
-  switch (index) {
-    case 0:
-      return x;
-    case 1:
-      return y;
-    case 2:
-      return z;
-    default:
-      nbge::reportBadIndex("AcGeVector3d::operator[]", index);
-      return z;
-  }
+  return nbge::coordinate(*this, index, "AcGeVector3d::operator[]");
 }
 
 double& AcGeVector3d::operator[](int index) {
-  switch (index) {
-    case 0:
-      return x;
-    case 1:
-      return y;
-    case 2:
-      return z;
-    default:
-      nbge::reportBadIndex("AcGeVector3d::operator[]", index);
-      return z;
-  }
+  return nbge::coordinate(*this, index, "AcGeVector3d::operator[]");
 }
