@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/bench_install_folder.h"
 #include "emulator/core/session.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
@@ -38,15 +39,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string& installFolder() {
-  static const std::string folder = [] {
-    std::string f =
-        (fs::temp_directory_path() / ("nb_bench_explode_" + std::to_string(::getpid()))).string() +
-        "/";
-    fs::create_directories(f);
-    fs::copy_file(std::string(NB_SOURCE_DIR) + "/examples/install/nb_prmpt.txt", f + "nb_prmpt.txt",
-                  fs::copy_options::overwrite_existing);
-    return f;
-  }();
+  static const std::string folder = nbbench::makeInstallFolder("nb_bench_explode");
   return folder;
 }
 

@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/bench_install_folder.h"
 #include "emulator/core/session.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
@@ -52,15 +53,7 @@ namespace {
 constexpr double kWedgeAngle = 1.7453292519943296e-4;  // 0.01 degree
 
 const std::string& installFolder() {
-  static const std::string folder = [] {
-    std::string f =
-        (fs::temp_directory_path() / ("nb_bench_seam_cut_" + std::to_string(::getpid()))).string() +
-        "/";
-    fs::create_directories(f);
-    fs::copy_file(std::string(NB_SOURCE_DIR) + "/examples/install/nb_prmpt.txt", f + "nb_prmpt.txt",
-                  fs::copy_options::overwrite_existing);
-    return f;
-  }();
+  static const std::string folder = nbbench::makeInstallFolder("nb_bench_seam_cut");
   return folder;
 }
 
