@@ -30,6 +30,11 @@ bool Input::queueFile(const std::string& path) {
   return true;
 }
 
+void Input::setTerminal(std::istream* terminal) {
+  streamSource_ = terminal ? std::make_unique<StreamLineSource>(*terminal) : nullptr;
+  source_ = streamSource_.get();
+}
+
 Answer Input::ask(const std::string& prompt) {
   transcript_.write(prompt);
   if (!queue_.empty()) {
@@ -38,12 +43,16 @@ Answer Input::ask(const std::string& prompt) {
     transcript_.write(a.escape ? std::string("*Cancel*") : a.text);
     return a;
   }
-  if (terminal_) {
-    std::string line;
-    if (std::getline(*terminal_, line)) {
-      // The terminal showed what was typed; the transcript keeps it too.
-      Answer a = parseAnswer(line);
-      transcript_.record(a.escape ? std::string("*Cancel*\n") : a.text + "\n");
+  if (source_) {
+    TypedLine line = source_->readLine(prompt);
+    if (line.kind != TypedLine::Kind::End) {
+      Answer a{line.kind == TypedLine::Kind::Escape, line.text};
+      std::string shown = a.escape ? std::string("*Cancel*") : a.text;
+      // A terminal showed what was typed; the transcript keeps it too.
+      if (source_->echoes())
+        transcript_.record(shown + "\n");
+      else
+        transcript_.write(shown);
       return a;
     }
   }

@@ -9,9 +9,11 @@
 
 #include <deque>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "emulator/cmdline/line_source.h"
 #include "emulator/cmdline/transcript.h"
 
 namespace nbemu {
@@ -36,8 +38,11 @@ class Input {
   std::size_t pending() const { return queue_.size(); }
   void clear() { queue_.clear(); }
 
-  // A terminal to ask when nothing is queued (null: none).
-  void setTerminal(std::istream* terminal) { terminal_ = terminal; }
+  // Where to read when nothing is queued (null: nowhere, so Esc).
+  void setLineSource(LineSource* source) { source_ = source; }
+  LineSource* lineSource() const { return source_; }
+  // A stream to read lines from when nothing is queued (null: none).
+  void setTerminal(std::istream* terminal);
 
   // Shows prompt and gives the next answer. A queued answer is echoed after
   // the prompt, as if typed; the terminal echoes its own.
@@ -46,7 +51,8 @@ class Input {
  private:
   Transcript& transcript_;
   std::deque<Answer> queue_;
-  std::istream* terminal_ = nullptr;
+  LineSource* source_ = nullptr;
+  std::unique_ptr<StreamLineSource> streamSource_;  // set by setTerminal
 };
 
 }  // namespace nbemu

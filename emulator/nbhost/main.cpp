@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "emulator/cmdline/line_source.h"
 #include "emulator/commands/command_runner.h"
 #include "emulator/core/session.h"
 #include "emulator/lisp/printer.h"
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
   nbemu::Transcript& out = session.transcript();
   out.setEcho(&std::cout);
   bool onTerminal = ::isatty(STDIN_FILENO) != 0;
-  if (onTerminal) session.input().setTerminal(&std::cin);
+  nbemu::StreamLineSource terminal(std::cin);
+  if (onTerminal) session.input().setLineSource(&terminal);
 
   if (!options->answersFile.empty() && !session.input().queueFile(options->answersFile)) {
     std::cerr << "nbhost: can't read answers file " << options->answersFile << "\n";
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
   }
   if (!options->script.empty()) session.lisp().evalFile(options->script);
   if (options->script.empty() && options->expressions.empty() && onTerminal)
-    nbemu::runInteractive(session, std::cin);
+    nbemu::runInteractive(session, terminal);
 
   out.ensureNewline();
   return session.failures() > 0 ? 1 : 0;

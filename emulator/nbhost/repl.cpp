@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "emulator/cmdline/line_source.h"
 #include "emulator/core/session.h"
 #include "emulator/lisp/printer.h"
 
@@ -30,15 +31,26 @@ bool isCompleteInput(const std::string& text) {
   return !inString && depth <= 0;
 }
 
-void runInteractive(Session& session, std::istream& in) {
+void runInteractive(Session& session, LineSource& in) {
   Transcript& out = session.transcript();
   std::string pending;
   for (;;) {
     out.ensureNewline();
-    out.write(pending.empty() ? "Command: " : "(_> ");
-    std::string line;
-    if (!std::getline(in, line)) break;
-    out.record(line + "\n");
+    std::string prompt = pending.empty() ? "Command: " : "(_> ";
+    out.write(prompt);
+    TypedLine typed = in.readLine(prompt);
+    if (typed.kind == TypedLine::Kind::End) break;
+    if (typed.kind == TypedLine::Kind::Escape) {
+      // Esc at the command line drops what was typed so far.
+      out.record("*Cancel*\n");
+      pending.clear();
+      continue;
+    }
+    const std::string& line = typed.text;
+    if (in.echoes())
+      out.record(line + "\n");
+    else
+      out.write(line + "\n");
     pending += line + "\n";
     if (!isCompleteInput(pending)) continue;
     std::string text = pending;
