@@ -1,8 +1,10 @@
 // AcDbObject: opening state, closing, erasing.
 #include "emulator/core/rx_define.h"
 #include "emulator/core/session.h"
+#include "emulator/db/database.h"
 #include "emulator/db/object_access.h"
 #include "emulator/db/outside_objects.h"
+#include "emulator/modeler/modeler.h"
 #include "host/dbobject.h"
 
 NB_RX_DEFINE_MEMBERS(AcDbObject, AcRxObject)
@@ -26,10 +28,15 @@ AcDbDatabase* AcDbObject::database() const {
 Acad::ErrorStatus AcDbObject::close() {
   if (id_.isNull()) return Acad::eNotInDatabase;
   if (!writer_ && readers_ == 0) return Acad::eWasNotOpenForRead;
-  if (writer_)
+  auto& database = *static_cast<nbemu::Database*>(database_);
+  if (writer_) {
     writer_ = false;
-  else
+    database.touch();  // what a writer changed shows from now on
+    if (const auto* entity = AcDbEntity::cast(this)) nbemu::modeler::prepareForQueries(*entity);
+  } else {
     --readers_;
+  }
+  if (readers_ == 0 && !writer_) database.noteClosed(id_);
   // A refused close still ends the open, so that the host's check after the
   // call reports only opens that were really left.
   if (nbemu::Session::exists() && nbemu::Session::current().faults().shouldFail("close"))
