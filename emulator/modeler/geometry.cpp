@@ -3,6 +3,7 @@
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_HArray1OfBox.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -11,6 +12,8 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+
+#include "emulator/modeler/face_data.h"
 
 namespace nbemu {
 
@@ -23,6 +26,10 @@ void Geometry::setShape(const TopoDS_Shape& shape) {
   boxed_ = false;
   faceBoxes_.clear();
   edgeBoxes_.clear();
+  faceIndex_ = BoxIndex();
+  edgeIndex_ = BoxIndex();
+  faceData_.clear();
+  extents_.reset();
   area_.reset();
 }
 
@@ -69,6 +76,85 @@ void Geometry::buildBoxes() const {
     BRepBndLib::Add(faces_(i), faceBoxes_[static_cast<std::size_t>(i - 1)], false);
   edgeBoxes_.resize(edges_.size());
   for (std::size_t j = 0; j < edges_.size(); ++j) BRepBndLib::Add(edges_[j], edgeBoxes_[j], false);
+  buildIndex(faceBoxes_, faceIndex_);
+  buildIndex(edgeBoxes_, edgeIndex_);
+}
+
+void Geometry::buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index) {
+  index = BoxIndex();
+  constexpr std::size_t kScanned = 32;  // below this a scan is as quick
+  if (boxes.size() <= kScanned) return;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    if (!boxes[i].IsVoid()) index.ids.push_back(static_cast<int>(i + 1));
+  if (index.ids.empty()) return;
+  Handle(Bnd_HArray1OfBox) set = new Bnd_HArray1OfBox(1, static_cast<int>(index.ids.size()));
+  Bnd_Box all;
+  for (std::size_t k = 0; k < index.ids.size(); ++k) {
+    const Bnd_Box& box = boxes[static_cast<std::size_t>(index.ids[k] - 1)];
+    set->SetValue(static_cast<int>(k + 1), box);
+    all.Add(box);
+  }
+  index.sorted = std::make_unique<Bnd_BoundSortBox>();
+  index.sorted->Initialize(all, set);
+}
+
+std::vector<int> Geometry::near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
+                                const gp_Pnt& point, double aperture) {
+  // A box near the point when, grown by the aperture, it holds the point.
+  auto holds = [&](const Bnd_Box& box) {
+    if (box.IsVoid()) return false;
+    Bnd_Box grown = box;
+    grown.Enlarge(aperture);
+    return !grown.IsOut(point);
+  };
+  std::vector<int> found;
+  if (!index.sorted) {
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (holds(boxes[i])) found.push_back(static_cast<int>(i + 1));
+    return found;
+  }
+  Bnd_Box probe;
+  probe.Add(point);
+  probe.Enlarge(aperture);
+  for (int k : index.sorted->Compare(probe)) {
+    const int id = index.ids[static_cast<std::size_t>(k - 1)];
+    if (holds(boxes[static_cast<std::size_t>(id - 1)])) found.push_back(id);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<int> Geometry::facesNear(const gp_Pnt& point, double aperture) const {
+  buildBoxes();
+  return near(faceBoxes_, faceIndex_, point, aperture);
+}
+
+std::vector<int> Geometry::edgesNear(const gp_Pnt& point, double aperture) const {
+  buildBoxes();
+  return near(edgeBoxes_, edgeIndex_, point, aperture);
+}
+
+const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
+  buildMaps();
+  faceData_.resize(static_cast<std::size_t>(faces_.Extent()));
+  std::shared_ptr<FaceData>& data = faceData_[static_cast<std::size_t>(index - 1)];
+  if (!data) data = std::make_shared<FaceData>(face(index));
+  return data;
+}
+
+void Geometry::shareFaceData(int index, std::shared_ptr<FaceData> data) {
+  buildMaps();
+  if (!data || index < 1 || index > faces_.Extent() || !data->face().IsEqual(face(index))) return;
+  faceData_.resize(static_cast<std::size_t>(faces_.Extent()));
+  faceData_[static_cast<std::size_t>(index - 1)] = std::move(data);
+}
+
+const Bnd_Box& Geometry::extents() const {
+  if (!extents_) {
+    extents_.emplace();
+    if (!shape_.IsNull()) BRepBndLib::AddOptimal(shape_, *extents_, false, false);
+  }
+  return *extents_;
 }
 
 int Geometry::faceCount() const {

@@ -4,7 +4,6 @@
 //
 // GS markers of a shape with F faces: face i has marker i, edge j marker
 // F + j. A curve entity has no faces, so its one edge has marker 1.
-#include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <Standard_Failure.hxx>
 
@@ -85,7 +84,7 @@ AcDbEntity* AcDbEntity::subentPtr(const AcDbFullSubentPath& path) const {
     switch (path.subentId().type()) {
       case AcDb::kFaceSubentType:
         if (index < 1 || index > geometry_->faceCount()) return nullptr;
-        return nbemu::entityForFace(geometry_->face(index));
+        return nbemu::entityForFace(*geometry_, index);
       case AcDb::kEdgeSubentType:
         if (index < 1 || index > geometry_->edgeCount()) return nullptr;
         return nbemu::entityForEdge(geometry_->edge(index));
@@ -125,8 +124,8 @@ Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray& entitySet) const {
     const int count = solid ? geometry_->faceCount() : geometry_->edgeCount();
     if (count == 0) return Acad::eNotApplicable;
     for (int i = 1; i <= count; ++i) {
-      AcDbEntity* piece = solid ? nbemu::entityForFace(geometry_->face(i))
-                                : nbemu::entityForEdge(geometry_->edge(i));
+      AcDbEntity* piece =
+          solid ? nbemu::entityForFace(*geometry_, i) : nbemu::entityForEdge(geometry_->edge(i));
       if (piece) entitySet.append(piece);
     }
     return Acad::eOk;
@@ -140,8 +139,7 @@ Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents& extents) const {
     return nbemu::referenceExtents(*reference, extents);
   if (!geometry_ || geometry_->isEmpty()) return Acad::eNotApplicable;
   try {
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(geometry_->shape(), box, false, false);
+    const Bnd_Box& box = geometry_->extents();
     if (box.IsVoid()) return Acad::eNotApplicable;
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);

@@ -1,0 +1,47 @@
+// What the host keeps of one face between queries: whether it is planar,
+// its classifier in the surface's parameters, and the frame a region of it
+// reports. Built on first use and kept with the shape the face belongs to;
+// the entities made from that face share it, so a region asked for its
+// plane a thousand times works it out once.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <BRepTopAdaptor_FClass2d.hxx>
+#include <TopAbs_State.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+namespace nbemu {
+
+class FaceData {
+ public:
+  explicit FaceData(const TopoDS_Face& face) : face_(face) {}
+
+  const TopoDS_Face& face() const { return face_; }
+  bool planar() const;
+  // Where the surface point (u, v) lies against the face's loops.
+  TopAbs_State classify(double u, double v) const;
+
+  // The face's plane as a region gives it: the origin is the first vertex of
+  // the outer wire, put onto the surface (a vertex carries tolerance and may
+  // lie off it); the first axis is the surface's u direction at the middle
+  // of its bounds; the normal points out of the solid. Null when the surface
+  // gives no normal there.
+  struct Frame {
+    gp_Pnt origin;
+    gp_Vec x, normal;
+  };
+  const std::optional<Frame>& frame() const;
+
+ private:
+  TopoDS_Face face_;
+  mutable std::optional<bool> planar_;
+  mutable std::unique_ptr<BRepTopAdaptor_FClass2d> classifier_;
+  mutable bool framed_ = false;
+  mutable std::optional<Frame> frame_;
+};
+
+}  // namespace nbemu
