@@ -2,7 +2,9 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_HArray1OfBox2d.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
 #include <Standard_Failure.hxx>
@@ -41,10 +43,69 @@ bool FaceData::planar() const {
   return *planar_;
 }
 
+void FaceData::buildLoops() const {
+  looped_ = true;
+  constexpr int kFewLoops = 8;  // one classifier for the face is as quick
+  int count = 0;
+  for (TopExp_Explorer w(face_, TopAbs_WIRE); w.More() && count <= kFewLoops; w.Next()) ++count;
+  if (count <= kFewLoops) return;
+  // On a closed surface a point may come in another period than the loops'
+  // boxes: the face's own classifier puts it back first.
+  const BRepAdaptor_Surface surface(face_, false);
+  if (surface.IsUPeriodic() || surface.IsVPeriodic()) return;
+  const TopoDS_Wire outer = BRepTools::OuterWire(face_);
+  if (outer.IsNull()) return;
+  BRep_Builder builder;
+  auto loopOf = [&](const TopoDS_Wire& wire) {
+    Loop loop;
+    loop.alone = TopoDS::Face(face_.EmptyCopied());
+    builder.Add(loop.alone, wire);
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(face_, wire, u0, u1, v0, v1);
+    loop.box.Update(u0, v0, u1, v1);
+    return loop;
+  };
+  loops_.push_back(loopOf(outer));
+  for (TopExp_Explorer w(face_, TopAbs_WIRE); w.More(); w.Next())
+    if (!w.Current().IsSame(outer)) loops_.push_back(loopOf(TopoDS::Wire(w.Current())));
+  Handle(Bnd_HArray1OfBox2d) boxes = new Bnd_HArray1OfBox2d(1, static_cast<int>(loops_.size()) - 1);
+  Bnd_Box2d all;
+  for (std::size_t i = 1; i < loops_.size(); ++i) {
+    boxes->SetValue(static_cast<int>(i), loops_[i].box);
+    all.Add(loops_[i].box);
+  }
+  holes_ = std::make_unique<Bnd_BoundSortBox2d>();
+  holes_->Initialize(all, boxes);
+}
+
+TopAbs_State FaceData::classifyAlone(const Loop& loop, double u, double v) const {
+  if (!loop.classifier)
+    loop.classifier =
+        std::make_unique<BRepTopAdaptor_FClass2d>(loop.alone, BRep_Tool::Tolerance(face_));
+  return loop.classifier->Perform(gp_Pnt2d(u, v));
+}
+
 TopAbs_State FaceData::classify(double u, double v) const {
-  if (!classifier_)
-    classifier_ = std::make_unique<BRepTopAdaptor_FClass2d>(face_, BRep_Tool::Tolerance(face_));
-  return classifier_->Perform(gp_Pnt2d(u, v));
+  if (!looped_) buildLoops();
+  if (loops_.empty()) {
+    if (!classifier_)
+      classifier_ = std::make_unique<BRepTopAdaptor_FClass2d>(face_, BRep_Tool::Tolerance(face_));
+    return classifier_->Perform(gp_Pnt2d(u, v));
+  }
+  // Inside the outer loop and outside every hole near the point: inside.
+  const TopAbs_State outer = classifyAlone(loops_.front(), u, v);
+  if (outer != TopAbs_IN) return outer;
+  const double tolerance = BRep_Tool::Tolerance(face_);
+  Bnd_Box2d probe;
+  probe.Update(u, v);
+  probe.Enlarge(tolerance);
+  for (int k : holes_->Compare(probe)) {
+    // A face bounded by a hole's loop alone has the hole's inside outside.
+    const TopAbs_State inHole = classifyAlone(loops_[static_cast<std::size_t>(k)], u, v);
+    if (inHole == TopAbs_OUT) return TopAbs_OUT;
+    if (inHole == TopAbs_ON) return TopAbs_ON;
+  }
+  return TopAbs_IN;
 }
 
 const std::optional<FaceData::Frame>& FaceData::frame() const {

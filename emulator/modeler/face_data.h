@@ -7,6 +7,10 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include <Bnd_BoundSortBox2d.hxx>
+#include <Bnd_Box2d.hxx>
 
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <TopAbs_State.hxx>
@@ -22,7 +26,9 @@ class FaceData {
 
   const TopoDS_Face& face() const { return face_; }
   bool planar() const;
-  // Where the surface point (u, v) lies against the face's loops.
+  // Where the surface point (u, v) lies against the face's loops. A face
+  // with many loops has each loop classified apart, and only the loops whose
+  // box holds the point are asked: the cost does not grow with the holes.
   TopAbs_State classify(double u, double v) const;
 
   // The face's plane as a region gives it: the origin is the first vertex of
@@ -37,9 +43,22 @@ class FaceData {
   const std::optional<Frame>& frame() const;
 
  private:
+  // One loop of a face with many: its box in the surface's parameters and
+  // a classifier of the face bounded by that loop alone (built when asked).
+  struct Loop {
+    TopoDS_Face alone;
+    Bnd_Box2d box;
+    mutable std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
+  };
+  void buildLoops() const;
+  TopAbs_State classifyAlone(const Loop& loop, double u, double v) const;
+
   TopoDS_Face face_;
   mutable std::optional<bool> planar_;
-  mutable std::unique_ptr<BRepTopAdaptor_FClass2d> classifier_;
+  mutable std::unique_ptr<BRepTopAdaptor_FClass2d> classifier_;  // few loops
+  mutable bool looped_ = false;
+  mutable std::vector<Loop> loops_;  // many loops: the outer one first
+  mutable std::unique_ptr<Bnd_BoundSortBox2d> holes_;
   mutable bool framed_ = false;
   mutable std::optional<Frame> frame_;
 };

@@ -135,6 +135,8 @@ std::vector<int> Geometry::edgesNear(const gp_Pnt& point, double aperture) const
 }
 
 const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
+  // Data shared from the solid the face came from is there before the maps.
+  if (index == 1 && !faceData_.empty() && faceData_.front()) return faceData_.front();
   buildMaps();
   faceData_.resize(static_cast<std::size_t>(faces_.Extent()));
   std::shared_ptr<FaceData>& data = faceData_[static_cast<std::size_t>(index - 1)];
@@ -142,11 +144,10 @@ const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
   return data;
 }
 
-void Geometry::shareFaceData(int index, std::shared_ptr<FaceData> data) {
-  buildMaps();
-  if (!data || index < 1 || index > faces_.Extent() || !data->face().IsEqual(face(index))) return;
-  faceData_.resize(static_cast<std::size_t>(faces_.Extent()));
-  faceData_[static_cast<std::size_t>(index - 1)] = std::move(data);
+void Geometry::shareFaceData(std::shared_ptr<FaceData> data) {
+  // Only a geometry that is that very face takes it; it needs no maps.
+  if (!data || !shape_.IsEqual(data->face())) return;
+  faceData_.assign(1, std::move(data));
 }
 
 const Bnd_Box& Geometry::extents() const {

@@ -50,9 +50,9 @@ class Geometry {
   std::vector<int> edgesNear(const gp_Pnt& point, double aperture) const;
 
   // The data kept for face index (1-based). The entity made from that face
-  // takes the same data (shareFaceData on its own one-face geometry).
+  // takes the same data (shareFaceData on its own geometry, the face alone).
   const std::shared_ptr<FaceData>& faceData(int index) const;
-  void shareFaceData(int index, std::shared_ptr<FaceData> data);
+  void shareFaceData(std::shared_ptr<FaceData> data);
 
   // The shape's tight box (cached); void for an empty shape.
   const Bnd_Box& extents() const;

@@ -61,7 +61,7 @@ AcDbEntity* entityForFace(const Geometry& geometry, int index) {
   if (data->face().IsNull()) return nullptr;
   AcDbEntity* entity =
       data->planar() ? withShape<AcDbRegion>(data->face()) : withShape<AcDbBody>(data->face());
-  entity->geometry()->shareFaceData(1, data);
+  entity->geometry()->shareFaceData(data);
   return entity;
 }
 
