@@ -91,6 +91,8 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, bool glue) {
   fuse.SetArguments(arguments);
   fuse.SetTools(tools);
   if (glue) fuse.SetGlue(BOPAlgo_GlueShift);
+  fuse.SetRunParallel(true);
+  fuse.SetUseOBB(true);
   fuse.Build();
   if (!fuse.IsDone() || fuse.HasErrors()) return {};
   TopoDS_Shape result = nbemu::solidsOf(fuse.Shape());
@@ -227,9 +229,17 @@ bool runBoolean(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoD
   if (operation == AcDb::kBoolUnite) return unite(a, b, result);
   std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
   if (operation == AcDb::kBoolSubtract)
-    op = std::make_unique<BRepAlgoAPI_Cut>(a, b);
+    op = std::make_unique<BRepAlgoAPI_Cut>();
   else
-    op = std::make_unique<BRepAlgoAPI_Common>(a, b);
+    op = std::make_unique<BRepAlgoAPI_Common>();
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(a);
+  tools.Append(b);
+  op->SetArguments(arguments);
+  op->SetTools(tools);
+  op->SetRunParallel(true);
+  op->SetUseOBB(true);
+  op->Build();
   if (!op->IsDone() || op->HasErrors()) return false;
   result = nbemu::solidsOf(op->Shape());
   // Nothing left is a result (the commands report it); a broken solid is not.
