@@ -1,10 +1,13 @@
 #include "emulator/modeler/face_data.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_HArray1OfBox2d.hxx>
+#include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
 #include <Standard_Failure.hxx>
@@ -106,6 +109,23 @@ TopAbs_State FaceData::classify(double u, double v) const {
     if (inHole == TopAbs_ON) return TopAbs_ON;
   }
   return TopAbs_IN;
+}
+
+double FaceData::area() const {
+  if (!area_) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face_, props);
+    area_ = props.Mass();
+  }
+  return *area_;
+}
+
+const Bnd_Box& FaceData::extents() const {
+  if (!extents_) {
+    extents_.emplace();
+    BRepBndLib::AddOptimal(face_, *extents_, false, false);
+  }
+  return *extents_;
 }
 
 const std::optional<FaceData::Frame>& FaceData::frame() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <Bnd_BoundSortBox2d.hxx>
+#include <Bnd_Box.hxx>
 #include <Bnd_Box2d.hxx>
 
 #include <BRepTopAdaptor_FClass2d.hxx>
@@ -36,6 +37,10 @@ class FaceData {
   // lie off it); the first axis is the surface's u direction at the middle
   // of its bounds; the normal points out of the solid. Null when the surface
   // gives no normal there.
+  // The face's area and tight box.
+  double area() const;
+  const Bnd_Box& extents() const;
+
   struct Frame {
     gp_Pnt origin;
     gp_Vec x, normal;
@@ -59,6 +64,8 @@ class FaceData {
   mutable bool looped_ = false;
   mutable std::vector<Loop> loops_;  // many loops: the outer one first
   mutable std::unique_ptr<Bnd_BoundSortBox2d> holes_;
+  mutable std::optional<double> area_;
+  mutable std::optional<Bnd_Box> extents_;
   mutable bool framed_ = false;
   mutable std::optional<Frame> frame_;
 };

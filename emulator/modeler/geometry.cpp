@@ -138,6 +138,8 @@ const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
   // Data shared from the solid the face came from is there before the maps.
   if (index == 1 && !faceData_.empty() && faceData_.front()) return faceData_.front();
   buildMaps();
+  static const std::shared_ptr<FaceData> none;
+  if (index < 1 || index > faces_.Extent()) return none;
   faceData_.resize(static_cast<std::size_t>(faces_.Extent()));
   std::shared_ptr<FaceData>& data = faceData_[static_cast<std::size_t>(index - 1)];
   if (!data) data = std::make_shared<FaceData>(face(index));
@@ -150,7 +152,14 @@ void Geometry::shareFaceData(std::shared_ptr<FaceData> data) {
   faceData_.assign(1, std::move(data));
 }
 
+const FaceData* Geometry::wholeFace() const {
+  if (faceData_.empty() || !faceData_.front() || !shape_.IsEqual(faceData_.front()->face()))
+    return nullptr;
+  return faceData_.front().get();
+}
+
 const Bnd_Box& Geometry::extents() const {
+  if (const FaceData* face = wholeFace()) return face->extents();
   if (!extents_) {
     extents_.emplace();
     if (!shape_.IsNull()) BRepBndLib::AddOptimal(shape_, *extents_, false, false);
@@ -194,6 +203,7 @@ const Bnd_Box& Geometry::edgeBox(int index) const {
 }
 
 double Geometry::area() const {
+  if (const FaceData* face = wholeFace()) return face->area();
   if (!area_) {
     GProp_GProps props;
     if (!shape_.IsNull()) BRepGProp::SurfaceProperties(shape_, props);

@@ -49,7 +49,8 @@ class Geometry {
   std::vector<int> facesNear(const gp_Pnt& point, double aperture) const;
   std::vector<int> edgesNear(const gp_Pnt& point, double aperture) const;
 
-  // The data kept for face index (1-based). The entity made from that face
+  // The data kept for face index (1-based; null past the last face). The
+  // entity made from that face
   // takes the same data (shareFaceData on its own geometry, the face alone).
   const std::shared_ptr<FaceData>& faceData(int index) const;
   void shareFaceData(std::shared_ptr<FaceData> data);
@@ -71,6 +72,9 @@ class Geometry {
   };
   void buildMaps() const;
   void buildBoxes() const;
+  // The face data when the shape is that face alone (area and box are
+  // then the face's, kept there and shared).
+  const FaceData* wholeFace() const;
   static void buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index);
   static std::vector<int> near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
                                const gp_Pnt& point, double aperture);

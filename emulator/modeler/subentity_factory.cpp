@@ -58,7 +58,7 @@ AcDbEntity* entityForFace(const TopoDS_Face& face) {
 
 AcDbEntity* entityForFace(const Geometry& geometry, int index) {
   const std::shared_ptr<FaceData>& data = geometry.faceData(index);
-  if (data->face().IsNull()) return nullptr;
+  if (!data || data->face().IsNull()) return nullptr;
   AcDbEntity* entity =
       data->planar() ? withShape<AcDbRegion>(data->face()) : withShape<AcDbBody>(data->face());
   entity->geometry()->shareFaceData(data);

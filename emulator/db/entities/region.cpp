@@ -18,9 +18,11 @@ namespace {
 // The frame is kept with the face (and shared with the solid it came from).
 const nbemu::FaceData::Frame* frameOf(const AcDbRegion& region) {
   const nbemu::Geometry* g = region.geometry();
-  if (!g || g->isEmpty() || g->faceCount() < 1) return nullptr;
+  if (!g || g->isEmpty()) return nullptr;
   try {
-    const auto& frame = g->faceData(1)->frame();
+    const std::shared_ptr<nbemu::FaceData>& data = g->faceData(1);
+    if (!data) return nullptr;
+    const auto& frame = data->frame();
     return frame ? &*frame : nullptr;
   } catch (const Standard_Failure&) {
     return nullptr;
