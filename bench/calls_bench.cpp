@@ -19,6 +19,7 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <BinTools.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <TopExp.hxx>
@@ -27,9 +28,11 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,11 +77,22 @@ TopoDS_Shape plateWithHoles(int holes) {
   return cut.Shape();
 }
 
+// Made once per machine: the big plates take the kernel a minute, so they
+// are kept in the temporary folder in the kernel's binary format.
 const TopoDS_Shape& plate(int faces) {
   static std::map<int, TopoDS_Shape> made;
   auto it = made.find(faces);
-  if (it == made.end()) it = made.emplace(faces, plateWithHoles(faces - 6)).first;
-  return it->second;
+  if (it != made.end()) return it->second;
+  const std::string cache = (std::filesystem::temp_directory_path() /
+                             ("nb_bench_plate_" + std::to_string(faces) + ".bin"))
+                                .string();
+  TopoDS_Shape shape;
+  if (!BinTools::Read(shape, cache.c_str()) || shape.IsNull()) {
+    shape = plateWithHoles(faces - 6);
+    const std::string partial = cache + "." + std::to_string(::getpid());
+    if (BinTools::Write(shape, partial.c_str())) std::rename(partial.c_str(), cache.c_str());
+  }
+  return made.emplace(faces, shape).first->second;
 }
 
 std::string point(double x, double y, double z) {
@@ -150,6 +164,54 @@ void BM_SelectFace_Kernel(benchmark::State& state) {
   }
 }
 
+// ---- The first click on a solid just added to the drawing ---------------------------
+// Adding the solid builds its maps and boxes (timed as AddSolid); the first
+// pick then finds them made.
+void BM_FirstSelectFace(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = std::make_unique<Host>(plate(faces(state)));
+    host->eval("(queue-answers \"10,10,2\")");
+    state.ResumeTiming();
+    if (host->eval("(nb_arx_select_face)").isNil()) return state.SkipWithError("no face");
+    state.PauseTiming();
+    host.reset();
+    state.ResumeTiming();
+  }
+}
+void BM_FirstSelectFace_Kernel(benchmark::State& state) {
+  BM_SelectFace_Kernel(state);
+}
+void BM_AddSolid(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = std::make_unique<Host>(TopoDS_Shape());
+    AcDbEntity* entity = nbemu::entityForShape(plate(faces(state)));
+    state.ResumeTiming();
+    AcDbObjectId id;
+    host->session.database().addEntity(*host->session.database().modelSpace(), entity, id);
+    entity->close();
+    state.PauseTiming();
+    host.reset();
+    state.ResumeTiming();
+  }
+}
+// The kernel's boxes of every face and edge.
+void BM_AddSolid_Kernel(benchmark::State& state) {
+  const TopoDS_Shape& shape = plate(faces(state));
+  for (auto _ : state) {
+    TopTools_IndexedMapOfShape faceMap, edgeMap;
+    TopExp::MapShapes(shape, TopAbs_FACE, faceMap);
+    TopExp::MapShapes(shape, TopAbs_EDGE, edgeMap);
+    for (const TopTools_IndexedMapOfShape* map : {&faceMap, &edgeMap})
+      for (int i = 1; i <= map->Extent(); ++i) {
+        Bnd_Box box;
+        BRepBndLib::Add((*map)(i), box, false);
+        benchmark::DoNotOptimize(box);
+      }
+  }
+}
+
 // ---- Edge pick on the plate's front top edge --------------------------------------
 void BM_SelectEdge(benchmark::State& state) {
   Host host(plate(faces(state)));
@@ -195,8 +257,9 @@ void BM_SelectInsertFace(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) {
     host.eval("(queue-answers \"\")");
-    const std::string at = point(5.0 + 1e-4 * (k++ % 1000), 0.0, 2.0);
-    lisp::Value v = host.eval("(nb_arx_select_insert_face 3 nil nil '(" + at + "))");
+    char at[96];
+    std::snprintf(at, sizeof at, "'(%.6f 0.0 2.0)", 5.0 + 1e-4 * (k++ % 1000));
+    lisp::Value v = host.eval(std::string("(nb_arx_select_insert_face 3 nil nil ") + at + ")");
     if (!v.isList() || v.isNil()) return state.SkipWithError("no insert face");
   }
 }
@@ -303,12 +366,12 @@ void BM_TrivialAfter300GetSubent_Kernel(benchmark::State& state) {
 
 void sizes(benchmark::internal::Benchmark* b) {
   const bool quick = std::getenv("NB_BENCH_QUICK") != nullptr;
-  for (int n : {10, 100, 1000, 10000})
+  for (int n : {10, 100, 1000, 2000, 10000})
     if (!quick || n < 10000) b->Arg(n);
   b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 }
 void smallSizes(benchmark::internal::Benchmark* b) {
-  for (int n : {10, 100, 1000}) b->Arg(n);
+  for (int n : {10, 100, 1000, 2000}) b->Arg(n);
   b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 }
 
@@ -318,8 +381,8 @@ class TableReporter : public benchmark::ConsoleReporter {
   struct Times {
     double cpu = 0, wall = 0;
   };
-  std::map<std::string, std::map<std::string, Times>> byCall;  // call -> size -> times
-  std::map<std::string, std::map<std::string, Times>> kernel;
+  std::map<std::string, std::map<int, Times>> byCall;  // call -> faces -> times
+  std::map<std::string, std::map<int, Times>> kernel;
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -329,8 +392,10 @@ class TableReporter : public benchmark::ConsoleReporter {
       name = name.substr(3);
       const std::size_t slash = name.find('/');
       std::string call = name.substr(0, slash);
-      std::string size = slash == std::string::npos ? "-" : name.substr(slash + 1);
-      size = size.substr(0, size.find('/'));
+      const std::string arg = slash == std::string::npos ? "" : name.substr(slash + 1);
+      const int size = std::isdigit(static_cast<unsigned char>(arg.empty() ? 'x' : arg[0]))
+                           ? std::atoi(arg.c_str())
+                           : 0;
       const double scale = run.iterations ? 1.0 / static_cast<double>(run.iterations) : 0;
       Times t{run.cpu_accumulated_time * 1e3 * scale, run.real_accumulated_time * 1e3 * scale};
       const std::string suffix = "_Kernel";
@@ -349,8 +414,9 @@ class TableReporter : public benchmark::ConsoleReporter {
         double k = 0;
         if (auto c = kernel.find(call); c != kernel.end())
           if (auto s = c->second.find(size); s != c->second.end()) k = s->second.cpu;
-        std::printf("%-26s %7s %12.4f %12.4f %12.4f %7.2f\n", call.c_str(), size.c_str(), t.cpu,
-                    t.wall, k, k > 0 ? t.cpu / k : 0.0);
+        std::printf("%-26s %7s %12.4f %12.4f %12.4f %7.2f\n", call.c_str(),
+                    size ? std::to_string(size).c_str() : "-", t.cpu, t.wall, k,
+                    k > 0 ? t.cpu / k : 0.0);
       }
   }
 };
@@ -359,6 +425,10 @@ class TableReporter : public benchmark::ConsoleReporter {
 
 BENCHMARK(BM_SelectFace)->Apply(sizes);
 BENCHMARK(BM_SelectFace_Kernel)->Apply(sizes);
+BENCHMARK(BM_FirstSelectFace)->Apply(smallSizes);
+BENCHMARK(BM_FirstSelectFace_Kernel)->Apply(smallSizes);
+BENCHMARK(BM_AddSolid)->Apply(sizes);
+BENCHMARK(BM_AddSolid_Kernel)->Apply(sizes);
 BENCHMARK(BM_SelectEdge)->Apply(sizes);
 BENCHMARK(BM_SelectEdge_Kernel)->Apply(sizes);
 BENCHMARK(BM_SelectInsertFace)->Apply(sizes);

@@ -3,7 +3,6 @@
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
-#include <Bnd_HArray1OfBox.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -83,19 +82,7 @@ void Geometry::buildBoxes() const {
 void Geometry::buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index) {
   index = BoxIndex();
   constexpr std::size_t kScanned = 32;  // below this a scan is as quick
-  if (boxes.size() <= kScanned) return;
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    if (!boxes[i].IsVoid()) index.ids.push_back(static_cast<int>(i + 1));
-  if (index.ids.empty()) return;
-  Handle(Bnd_HArray1OfBox) set = new Bnd_HArray1OfBox(1, static_cast<int>(index.ids.size()));
-  Bnd_Box all;
-  for (std::size_t k = 0; k < index.ids.size(); ++k) {
-    const Bnd_Box& box = boxes[static_cast<std::size_t>(index.ids[k] - 1)];
-    set->SetValue(static_cast<int>(k + 1), box);
-    all.Add(box);
-  }
-  index.sorted = std::make_unique<Bnd_BoundSortBox>();
-  index.sorted->Initialize(all, set);
+  if (boxes.size() > kScanned) index.grid = std::make_unique<BoxGrid>(boxes);
 }
 
 std::vector<int> Geometry::near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
@@ -108,19 +95,13 @@ std::vector<int> Geometry::near(const std::vector<Bnd_Box>& boxes, const BoxInde
     return !grown.IsOut(point);
   };
   std::vector<int> found;
-  if (!index.sorted) {
+  if (!index.grid) {
     for (std::size_t i = 0; i < boxes.size(); ++i)
       if (holds(boxes[i])) found.push_back(static_cast<int>(i + 1));
     return found;
   }
-  Bnd_Box probe;
-  probe.Add(point);
-  probe.Enlarge(aperture);
-  for (int k : index.sorted->Compare(probe)) {
-    const int id = index.ids[static_cast<std::size_t>(k - 1)];
+  for (int id : index.grid->candidates(point, aperture))
     if (holds(boxes[static_cast<std::size_t>(id - 1)])) found.push_back(id);
-  }
-  std::sort(found.begin(), found.end());
   return found;
 }
 

@@ -10,13 +10,14 @@
 #include <optional>
 #include <vector>
 
-#include <Bnd_BoundSortBox.hxx>
 #include <Bnd_Box.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
+
+#include "emulator/modeler/box_grid.h"
 
 namespace nbemu {
 
@@ -65,10 +66,9 @@ class Geometry {
   void prepare() const { buildBoxes(); }
 
  private:
-  // Boxes searched through an index once there are enough of them.
+  // Boxes searched through a grid once there are enough of them.
   struct BoxIndex {
-    std::unique_ptr<Bnd_BoundSortBox> sorted;  // null: few boxes, scanned
-    std::vector<int> ids;                      // index entry -> subentity
+    std::unique_ptr<BoxGrid> grid;  // null: few boxes, scanned
   };
   void buildMaps() const;
   void buildBoxes() const;
