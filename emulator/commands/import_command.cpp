@@ -111,6 +111,12 @@ void importFile(CommandInput& input) {
   AcDbBlockTableRecord* modelSpace = input.session().database().modelSpace();
   if (!modelSpace) input.fail("\nThe drawing has no model space.");
   DrawingImport(input).fill(tree.root(), *modelSpace, 0);
+  if (result.shapesLeftOut > 0) {
+    const bool one = result.shapesLeftOut == 1;
+    input.session().transcript().write(
+        "\n" + std::to_string(result.shapesLeftOut) + (one ? " shape" : " shapes") + " in " + path +
+        (one ? " is no solid and was" : " are no solid and were") + " left out.");
+  }
 }
 
 }  // namespace
