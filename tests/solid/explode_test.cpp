@@ -282,19 +282,23 @@ TEST_P(ExplodeTest, EverySharedModelGivesOneDescribedGroupPerFace) {
 TEST(ExplodeInParallel, SessionsSharingAnInstallFolderEachGetTheirOwnFaceData) {
   nbemu::Session session;
   InstallFolder folder(session, "nb_parallel");
-  const std::string args = "--drawing " + nbtest::modelPath("turned-adapter-chamfers.step") +
-                           " -e '(setq nbkat \"" + folder.path() + "\")'" +
-                           " -e '(nb_arx_explode (entlast))'";
+  const std::string args =
+      "--drawing " + nbtest::modelPath("turned-adapter-chamfers.step") + " -e '(setq nbkat \"" +
+      folder.path() + "\")'" + " -e '(setq solid (entlast) all nil)'" +
+      " -e '(repeat 6 (setq all (cons (nb_arx_explode solid) all)))'" + " -e '(car all)' -e 'all'";
   const nbtest::HostRun alone = nbtest::runNbhost(args);
   ASSERT_EQ(alone.status, 0) << alone.out;
+  // The first explode alone: its faces, some described with cone data.
+  const std::size_t start = alone.out.find("\n(<Entity name");
+  ASSERT_NE(start, std::string::npos) << alone.out;
+  const std::string first = alone.out.substr(start, alone.out.find('\n', start + 1) - start);
   std::size_t cones = 0;
-  for (std::size_t at = alone.out.find("cone_surface"); at != std::string::npos;
-       at = alone.out.find("cone_surface", at + 1))
+  for (std::size_t at = first.find("cone_surface"); at != std::string::npos;
+       at = first.find("cone_surface", at + 1))
     ++cones;
   std::size_t faces = 0;
   for (const char* tag : {"(\"REGION\"", "(\"BODY\""})
-    for (std::size_t at = alone.out.find(tag); at != std::string::npos;
-         at = alone.out.find(tag, at + 1))
+    for (std::size_t at = first.find(tag); at != std::string::npos; at = first.find(tag, at + 1))
       ++faces;
   EXPECT_EQ(faces, 16u) << alone.out;
   EXPECT_GE(cones, 1u) << alone.out;
