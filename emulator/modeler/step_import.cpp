@@ -15,6 +15,9 @@
 
 #include "emulator/modeler/step_files.h"
 
+// Present only in a build with a sanitizer.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace nbemu::modeler {
 
 namespace {
@@ -53,9 +56,18 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// A crash of the child ends the child and nothing else: the handlers it
+// inherited (a sanitizer's or a fuzzer's, which would report the parent's
+// state as their own) give way to the default.
+void dieQuietlyOnCrash() {
+  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) std::signal(signal, SIG_DFL);
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback([] { ::_exit(70); });
+}
+
 // The child: reads, sends, and leaves without running the host's exit code
 // (its buffered output and its checks belong to the parent).
 [[noreturn]] void runReader(const std::string& path, int out) {
+  dieQuietlyOnCrash();
   // The kernel's chatter and a sanitizer's report of a crash are no output
   // of the host.
   int quiet = ::open("/dev/null", O_WRONLY);
