@@ -4,8 +4,12 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
+#include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TDocStd_Document.hxx>
 #include <TopoDS_Compound.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Pln.hxx>
 
 #include <filesystem>
@@ -113,6 +117,34 @@ TEST(ImportCommand, ShapesThatAreNoSolidAreCountedAsLeftOut) {
   EXPECT_NE(d.printed().find("1 shape in " + path + " is no solid and was left out."),
             std::string::npos)
       << d.printed();
+}
+
+// A file with a plain part and, beside it, an assembly nested levels deep:
+// too deep for the drawing, found before the part is placed.
+TEST(ImportCommand, AnAssemblyTooDeepToPlaceChangesNothing) {
+  const std::string path = testing::TempDir() + "nested_too_deep.step";
+  {
+    Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
+    Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    tool->AddShape(BRepPrimAPI_MakeBox(1, 1, 1).Shape(), false);
+    TDF_Label inner = tool->AddShape(BRepPrimAPI_MakeBox(2, 2, 2).Shape(), false);
+    for (int level = 0; level < 70; ++level) {
+      const TDF_Label outer = tool->NewShape();
+      tool->AddComponent(outer, inner, TopLoc_Location());
+      inner = outer;
+    }
+    tool->UpdateAssemblies();
+    STEPCAFControl_Writer writer;
+    ASSERT_TRUE(writer.Transfer(doc));
+    ASSERT_EQ(writer.Write(path.c_str()), IFSelect_RetDone);
+    doc->Main().Root().ForgetAllAttributes(true);
+  }
+  Drawing d;
+  d.session.lisp().setVariable("file", nbemu::lisp::makeString(path));
+  d.eval("(command \"_.IMPORT\" file)");
+  EXPECT_NE(d.printed().find("The assembly is nested too deeply."), std::string::npos)
+      << d.printed();
+  EXPECT_TRUE(d.modelSpace().empty()) << d.printed();
 }
 
 using nbtest::HostRun;
