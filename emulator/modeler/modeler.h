@@ -50,8 +50,11 @@ struct ImportedNode {
 struct ImportResult {
   std::shared_ptr<ImportedNode> root;  // null on failure
   std::string error;                   // why, in the host's words
+  int shapesLeftOut = 0;               // shells, faces, curves and points that are no solid
 };
 
+// Reads the file in a child process, so that a crash of the kernel's reader
+// on a damaged file is an error here rather than the end of the host.
 ImportResult importStep(const std::string& path);
 
 // ---- Under a point ---------------------------------------------------------------
