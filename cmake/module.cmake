@@ -5,6 +5,7 @@
 set(NB_MODULE_SOURCES
   frame/arguments.cpp
   frame/banner.cpp
+  frame/candidate_cycle.cpp
   frame/drawing_helpers.cpp
   frame/entry_point.cpp
   frame/function_table.cpp
@@ -12,9 +13,11 @@ set(NB_MODULE_SOURCES
   frame/module_heap.cpp
   frame/pick_subentity.cpp
   frame/prompt_file.cpp
+  frame/read_open.cpp
   frame/registration.cpp
   frame/result_list.cpp
   frame/subentity_collection.cpp
+  frame/ucs_points.cpp
   calc/polar_rotation.cpp
   calc/unit_vector.cpp
 )

@@ -4,7 +4,6 @@ list(APPEND NB_MODULE_SOURCES
   picking/edge_picking.cpp
   picking/face_picking.cpp
   picking/highlighting.cpp
-  picking/read_open.cpp
   picking/selection_argument.cpp
   picking/solid_edge.cpp
   picking/subentity_query.cpp

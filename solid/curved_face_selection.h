@@ -13,11 +13,9 @@ namespace nb {
 
 struct CurvedFaceSelection {
   AcDbObjectId solidId;  // the picked (innermost) entity
-#if !defined(NB_R13)
   // The picked entity, then the block references that hold it, outermost
   // last. The older host has none.
   AcDbObjectIdArray containers;
-#endif
   // Set when the solid sits in exactly one block reference; transform is
   // then that reference's block transform (else the identity).
   bool nested = false;

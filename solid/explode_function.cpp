@@ -27,7 +27,6 @@ void pickPrompt(char (&text)[202]) {
   text[sizeof text - 1] = '\0';
 }
 
-#if !defined(NB_R13)
 // The names after the entity's: the node right after it opens the list and
 // is passed over; each name up to its closing RTLE is a container. False for
 // a node there that names no entity.
@@ -41,7 +40,6 @@ bool readContainers(const resbuf* name, AcDbObjectIdArray& containers) {
   }
   return true;
 }
-#endif
 
 }  // namespace
 
@@ -49,35 +47,23 @@ int nb_arx_explode(const resbuf* args) {
   char prompt[202];
   pickPrompt(prompt);
 
-  AcDbObjectId solid;
-#if !defined(NB_R13)
-  AcDbObjectIdArray containers;
-#endif
+  Pick pick;
   if (!args || args->restype == RTNIL) {
-    int marker = 0;
-    ads_point point;
-#if defined(NB_R13)
-    if (pickSubentity(solid, prompt, marker, point) != kPickDone) return RTERROR;
-#else
-    if (pickSubentity(solid, prompt, marker, point, containers) != kPickDone) return RTERROR;
-#endif
+    if (pickSubentity(prompt, pick) != kPickDone) return RTERROR;
   } else {
     const resbuf* node = args;
     if (node->restype == RTLB && node->rbnext) node = node->rbnext;
     if (node->restype != RTENAME) return RTERROR;
-    acdbGetObjectId(solid, node->resval.rlname);
+    acdbGetObjectId(pick.entityId, node->resval.rlname);
 #if !defined(NB_R13)
-    if (!readContainers(node, containers)) return RTERROR;
+    // The older host has no nested pick: names after the entity's are not read.
+    if (!readContainers(node, pick.containers)) return RTERROR;
 #endif
   }
 
   ads_printf("\n%s", readPrompt(kMakingFacesPrompt));
   ResultList entities;
-#if defined(NB_R13)
-  if (!collectSubentPaths(solid, entities)) return RTERROR;
-#else
-  if (!collectSubentPaths(solid, entities, containers, 1)) return RTERROR;
-#endif
+  if (!collectSubentPaths(pick.entityId, entities, pick.containers, 1)) return RTERROR;
   ResultList groups;
   if (!describeExplodedFaces(entities, groups)) return RTERROR;
   groups.returnToLisp();

@@ -7,11 +7,13 @@
 // (copy ((face group) ...) index (x y z) (x y z)).
 #include <cstdio>
 
+#include "frame/call_end.h"
 #include "frame/drawing_helpers.h"
 #include "frame/handlers.h"
 #include "frame/prompt_file.h"
 #include "frame/result_list.h"
 #include "frame/subentity_collection.h"
+#include "frame/ucs_points.h"
 #include "host/ads.h"
 #include "host/dbobject.h"
 #include "solid/curved_face_selection.h"
@@ -26,31 +28,14 @@ namespace {
 
 constexpr int kPromptSize = 256;
 
-int failWithNil() {
-  ads_retnil();
-  return RTERROR;
-}
-
 // The temporary face is the caller's to erase whatever happens here.
-int endWithNil(AcDbObjectId temporaryFace) {
+int eraseAndEndWithNil(AcDbObjectId temporaryFace) {
   eraseEntity(temporaryFace);
-  return failWithNil();
+  return endWithNil();
 }
 
 void eraseAll(const AcDbObjectIdArray& ids) {
   for (int i = 0; i < ids.length(); ++i) eraseEntity(ids[i]);
-}
-
-// The point the user gives is in the current UCS; the face's edges are in
-// world coordinates.
-void toWorld(ads_point point) {
-  resbuf fromUcs, toWorldCs;
-  fromUcs.restype = RTSHORT;
-  fromUcs.resval.rint = 1;
-  toWorldCs.restype = RTSHORT;
-  toWorldCs.resval.rint = 0;
-  ads_point world;
-  if (ads_trans(point, &fromUcs, &toWorldCs, 0, world) == RTNORM) copyAdsPoint(point, world);
 }
 
 // The face's cone or cylinder axis from its SAT export. False when the call
@@ -59,13 +44,13 @@ bool faceAxis(AcDbObjectId faceId, AcGePoint3d& a, AcGePoint3d& p) {
   char path[kSatPathSize];
   if (satFilePath(path) != kSatPathDone) {
     ads_printf("\nARX: %s", readPrompt(273));
-    endWithNil(faceId);
+    eraseAndEndWithNil(faceId);
     return false;
   }
   ads_name faceName;
   acdbGetAdsName(faceName, faceId);
   if (!exportSat(faceName, path) || readFaceAxis(path, a, p) != kFaceAxisRead) {
-    endWithNil(faceId);
+    eraseAndEndWithNil(faceId);
     return false;
   }
   return true;
@@ -87,13 +72,8 @@ bool hideSeamLine(AcDbObjectId seamId) {
 bool describeCopy(AcDbObjectId copyId, const CurvedFaceSelection& selection,
                   ResultList& described) {
   ResultList exploded;
-#if defined(NB_R13)
-  (void)selection;
-  if (!collectSubentPaths(copyId, exploded)) return false;
-#else
   // The copy is in world coordinates already: nothing is transformed.
   if (!collectSubentPaths(copyId, exploded, selection.containers, 0)) return false;
-#endif
   return describeExplodedFaces(exploded, described) != 0;
 }
 
@@ -108,7 +88,7 @@ int nb_arx_wj(const resbuf*) {
   appendToModelSpace(faceId, selection.face.release());
   if (faceId.isNull()) {
     ads_printf("\nARX: Can't add the face to the drawing.");
-    return failWithNil();
+    return endWithNil();
   }
 
   AcGePoint3d a, p;
@@ -120,45 +100,41 @@ int nb_arx_wj(const resbuf*) {
   if (ads_getpoint(nullptr, prompt, picked) != RTNORM) {
     ads_printf("\nUser said quit.");
     eraseEntity(faceId);
-    ads_rett();
-    return RTERROR;
+    return endWithT();
   }
-  toWorld(picked);
+  // Typed in the current UCS; the face's edges are in world coordinates.
+  ucsToWorld(picked);
   const AcGePoint3d q(picked[0], picked[1], picked[2]);
   ads_printf("\n");
 
   AcDbObjectId copyId;
-#if defined(NB_R13)
-  copySolidToModelSpace(selection.solidId, copyId);
-#else
   copySolidToModelSpace(selection.solidId, copyId, selection.nested, selection.transform);
-#endif
   ads_command(RTSTR, "_.regenall", 0);
 
   AcGePoint3d e;
-  if (!nearestBoundaryPoint(faceId, q, e)) return failWithNil();
+  if (!nearestBoundaryPoint(faceId, q, e)) return endWithNil();
   eraseEntity(faceId);
 
   AcDbObjectId wedgeId;
-  if (cutWedge(copyId, wedgeId, a, e, p) != RTNORM) return failWithNil();
+  if (cutWedge(copyId, wedgeId, a, e, p) != RTNORM) return endWithNil();
   AcDbObjectIdArray lines;
-  if (addEdgeLinesAtPoint(wedgeId, e, lines) != RTNORM) return failWithNil();
+  if (addEdgeLinesAtPoint(wedgeId, e, lines) != RTNORM) return endWithNil();
   if (lines.isEmpty()) {
     ads_printf("\n%s", readPrompt(274));
     eraseEntity(wedgeId);
     eraseEntity(copyId);
-    return failWithNil();
+    return endWithNil();
   }
 
   AcDbObjectId seamId;
   AcGePoint3d seamStart, seamEnd;
-  if (!chooseSeamLine(lines, p - a, seamId, seamStart, seamEnd)) return failWithNil();
-  if (!hideSeamLine(seamId)) return failWithNil();
+  if (!chooseSeamLine(lines, p - a, seamId, seamStart, seamEnd)) return endWithNil();
+  if (!hideSeamLine(seamId)) return endWithNil();
 
   ResultList described;
-  if (!describeCopy(copyId, selection, described)) return failWithNil();
+  if (!describeCopy(copyId, selection, described)) return endWithNil();
   int index = -1;
-  if (!findSeamFace(described.head(), seamStart, seamEnd, index)) return failWithNil();
+  if (!findSeamFace(described.head(), seamStart, seamEnd, index)) return endWithNil();
 
   if (index < 0) ads_printf("\n%s", readPrompt(274));
   eraseEntity(wedgeId);
@@ -166,7 +142,7 @@ int nb_arx_wj(const resbuf*) {
   eraseAll(lines);
   if (index < 0) {
     eraseFaceGroupEntities(described.head());
-    return failWithNil();
+    return endWithNil();
   }
 
   ads_point start, end;
@@ -175,7 +151,7 @@ int nb_arx_wj(const resbuf*) {
   resbuf* tail = ads_buildlist(RTSHORT, index, RT3DPOINT, start, RT3DPOINT, end, 0);
   if (!tail) {
     ads_printf("\nARX: Out of memory.");
-    return failWithNil();
+    return endWithNil();
   }
   described.appendChain(tail);
   described.returnToLisp();
