@@ -102,6 +102,13 @@ int pickSubentity(const char* prompt, Pick& pick) {
 
 #endif
 
+int pickUntilHit(const char* prompt, Pick& pick) {
+  int code;
+  while ((code = pickSubentity(prompt, pick)) == kPickMissed)
+    ads_printf("\nNothing selected. Try again.");
+  return code;
+}
+
 int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker, ads_point pickPoint) {
   AcDbObjectIdArray unused;
   return pickSubentity(entityId, prompt, gsMarker, pickPoint, unused);

@@ -48,6 +48,10 @@ struct Pick {
 // host) the containers. A code of PickResult.
 int pickSubentity(const char* prompt, Pick& pick);
 
+// pickSubentity asked again after each missed pick, the reason printed
+// first ("\nNothing selected. Try again."): never kPickMissed.
+int pickUntilHit(const char* prompt, Pick& pick);
+
 // The forms with separate outputs (containers cleared, then filled as in
 // Pick; the older host leaves them empty).
 int pickSubentity(AcDbObjectId& entityId, const char* prompt, int& gsMarker, ads_point pickPoint);

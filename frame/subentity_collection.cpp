@@ -12,6 +12,7 @@ namespace {
 struct CollectOptions {
   AcDb::SubentType type;
   const char* cannotOpen;  // the two collectors word it differently
+  const char* cannotAdd;
   const AcDbObjectIdArray* containers;
   int transformFaces;
 };
@@ -43,6 +44,12 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
     if (useTransform && options.transformFaces) sub->transformBy(transform);
     AcDbObjectId newId;
     appendToModelSpace(newId, sub);
+    if (newId.isNull()) {
+      // A copy the drawing refused has no name to give: the call fails.
+      ads_printf("%s", options.cannotAdd);
+      ads_relrb(head);
+      return nullptr;
+    }
     resbuf* node = ads_newrb(RTENAME);
     if (!node) {
       ads_printf("\nARX: Out of memory.");
@@ -67,14 +74,16 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
 
 resbuf* faceEntities(AcDbObjectId entityId, const AcDbObjectIdArray* containers,
                      int transformFaces) {
-  return collectEntities(entityId, {AcDb::kFaceSubentType, "\nARX: Can't open entitiy for read.",
-                                    containers, transformFaces});
+  return collectEntities(entityId,
+                         {AcDb::kFaceSubentType, "\nARX: Can't open entitiy for read.",
+                          "\nARX: Can't add the face to the drawing.", containers, transformFaces});
 }
 
 resbuf* edgeEntities(AcDbObjectId entityId, const AcDbObjectIdArray* containers,
                      int transformFaces) {
-  return collectEntities(entityId, {AcDb::kEdgeSubentType, "\nARX: Can't open entity for Read.",
-                                    containers, transformFaces});
+  return collectEntities(entityId,
+                         {AcDb::kEdgeSubentType, "\nARX: Can't open entity for Read.",
+                          "\nARX: Can't add the edge to the drawing.", containers, transformFaces});
 }
 
 int collectAll(AcDbObjectId entityId, ResultList& list, const AcDbObjectIdArray* containers,

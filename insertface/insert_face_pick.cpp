@@ -27,15 +27,18 @@ bool selectAt(const ads_point point, InsertEdgePick& pick) {
 // One interactive pick: kDone with the pick's solid, marker, point and
 // containers; kCancelled; kFailed for a pick to be asked again.
 StepOutcome pickOnce(const std::string& prompt, InsertEdgePick& pick) {
-  int result = pickSubentity(prompt.c_str(), pick);
+  int result = pickUntilHit(prompt.c_str(), pick);
   if (result == kPickDone) return StepOutcome::kDone;
   return result == kPickCancelled ? StepOutcome::kCancelled : StepOutcome::kFailed;
 }
 
 // The edge's end points, the block transform and the planar faces at the
 // marker of one pick. kDone when the pick is settled (planarFaceCount tells
-// whether it is accepted), kFailed when the call must end with nil.
-StepOutcome examinePick(InsertEdgePick& pick) {
+// whether it is accepted), kFailed when the call must end with nil. retry:
+// why a pick that is not accepted is asked again (null when the host has
+// said it already).
+StepOutcome examinePick(InsertEdgePick& pick, const char*& retry) {
+  retry = nullptr;
   pick.planarFaceCount = 0;
   pick.facePaths.reset();
   pick.facePathCount = 0;
@@ -49,7 +52,10 @@ StepOutcome examinePick(InsertEdgePick& pick) {
     ads_printf("\nARX: Can't get subentity.");
     return StepOutcome::kFailed;
   }
-  if (!edgePaths) return StepOutcome::kDone;  // a face, not an edge: pick again
+  if (!edgePaths) {
+    retry = "\nNo edge selected. Try again.";  // a face, not an edge
+    return StepOutcome::kDone;
+  }
   OwnedEntity edge(open.entity().subentPtr(edgePaths[0]));
   if (!edge) {
     ads_printf("\nARX: Can't get pointer to subentity.");
@@ -81,6 +87,7 @@ StepOutcome examinePick(InsertEdgePick& pick) {
     }
     if (face->isKindOf(AcDbRegion::desc())) ++planar;
   }
+  if (planar == 0) retry = "\nNo planar face at the selected edge. Try again.";
   if (planar > 0) {
     pick.facePaths = std::move(facePaths);
     pick.facePathCount = faceCount;
@@ -94,8 +101,9 @@ StepOutcome examinePick(InsertEdgePick& pick) {
 StepOutcome pickInsertEdge(InsertFaceMode mode, const std::string& pickPrompt,
                            const ads_point point, InsertEdgePick& pick) {
   if (mode == InsertFaceMode::kAtPoint) {
+    const char* unused = nullptr;
     if (!selectAt(point, pick)) return StepOutcome::kFailed;
-    if (examinePick(pick) != StepOutcome::kDone) return StepOutcome::kFailed;
+    if (examinePick(pick, unused) != StepOutcome::kDone) return StepOutcome::kFailed;
     return pick.planarFaceCount > 0 ? StepOutcome::kDone : StepOutcome::kFailed;
   }
   // Picks repeat until an edge with a planar face comes, or the user cancels.
@@ -103,8 +111,10 @@ StepOutcome pickInsertEdge(InsertFaceMode mode, const std::string& pickPrompt,
     StepOutcome picked = pickOnce(pickPrompt, pick);
     if (picked == StepOutcome::kCancelled) return StepOutcome::kCancelled;
     if (picked != StepOutcome::kDone) continue;
-    if (examinePick(pick) != StepOutcome::kDone) return StepOutcome::kFailed;
+    const char* retry = nullptr;
+    if (examinePick(pick, retry) != StepOutcome::kDone) return StepOutcome::kFailed;
     if (pick.planarFaceCount > 0) return StepOutcome::kDone;
+    if (retry) ads_printf("%s", retry);
   }
 }
 

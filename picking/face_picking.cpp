@@ -167,13 +167,15 @@ int nb_arx_select_face(const resbuf* args) {
   while (candidates == 0) {
     bool picked = true;
     if (interactive) {
-      int code = pickSubentity("\nSelect Face :", pick);
+      int code = pickUntilHit("\nSelect Face :", pick);
       if (code == kPickCancelled) return endWithT();
-      picked = code == kPickDone;  // a missed pick or a failed selection: pick again
+      picked = code == kPickDone;  // a failed selection: pick again
     }
     if (picked && findCandidates(pick, paths, pathCount, candidates) == Search::kFailed)
       return RTERROR;
     if (candidates == 0 && !interactive) return endWithNil();
+    // A curved face, or no face at all: the user is told before picking again.
+    if (candidates == 0 && picked) ads_printf("\nNo planar face selected. Try again.");
   }
 
   OwnedEntity chosen;

@@ -61,19 +61,20 @@ int selectCurvedFace(CurvedFaceSelection& selection) {
   int pathCount = 0;
   int curved = 0;
   for (;;) {
-    int code = pickSubentity(prompt, pick);
+    int code = pickUntilHit(prompt, pick);
     if (code == kPickCancelled) {
       ads_rett();
       return kCurvedFaceCancelled;
     }
-    // A missed pick, or the selection under it failed: pick again.
-    if (code != kPickDone) continue;
+    if (code != kPickDone) continue;  // the selection under the pick failed: pick again
     curved = countCurvedFaces(pick, paths, pathCount);
     if (curved < 0) {
       endWithNil();
       return kCurvedFaceFailed;
     }
     if (curved > 0) break;
+    // A planar face, or no face at all: the user is told before picking again.
+    ads_printf("\nNo curved face selected. Try again.");
   }
 
   PickOpen open;

@@ -34,18 +34,33 @@ int eraseAndEndWithNil(AcDbObjectId temporaryFace) {
   return endWithNil();
 }
 
-void eraseAll(const AcDbObjectIdArray& ids) {
-  for (int i = 0; i < ids.length(); ++i) eraseEntity(ids[i]);
+// False when any of them stays in the drawing.
+bool eraseAll(const AcDbObjectIdArray& ids) {
+  bool all = true;
+  for (int i = 0; i < ids.length(); ++i) all = eraseEntity(ids[i]) && all;
+  return all;
 }
 
 // The face's cone or cylinder axis from its SAT export. False when the call
 // is to end (the temporary face erased, the value nil).
 bool faceAxis(AcDbObjectId faceId, AcGePoint3d& a, AcGePoint3d& p) {
   char path[kSatPathSize];
-  if (satFilePath(path) != kSatPathDone) {
-    ads_printf("\nARX: %s", readPrompt(273));
-    eraseAndEndWithNil(faceId);
-    return false;
+  switch (satFilePath(path)) {
+    case kSatPathDone:
+      break;
+    case kSatPathTooLong:
+      ads_printf("\nARX: Install folder in nbkat is too long.");
+      eraseAndEndWithNil(faceId);
+      return false;
+    default: {
+      // Prompt 273 says what is missing, but it comes from the prompt file
+      // in the very folder that is missing.
+      const char* missing = readPrompt(273);
+      ads_printf("\nARX: %s",
+                 *missing ? missing : "No install folder: the LISP variable nbkat is not set.");
+      eraseAndEndWithNil(faceId);
+      return false;
+    }
   }
   ads_name faceName;
   acdbGetAdsName(faceName, faceId);
@@ -113,7 +128,8 @@ int nb_arx_wj(const resbuf*) {
 
   AcGePoint3d e;
   if (!nearestBoundaryPoint(faceId, q, e)) return endWithNil();
-  eraseEntity(faceId);
+  // A temporary face left in the drawing is no cut to report.
+  if (!eraseEntity(faceId)) return endWithNil();
 
   AcDbObjectId wedgeId;
   if (cutWedge(copyId, wedgeId, a, e, p) != RTNORM) return endWithNil();
@@ -137,10 +153,12 @@ int nb_arx_wj(const resbuf*) {
   if (!findSeamFace(described.head(), seamStart, seamEnd, index)) return endWithNil();
 
   if (index < 0) ads_printf("\n%s", readPrompt(274));
-  eraseEntity(wedgeId);
-  eraseEntity(copyId);
-  eraseAll(lines);
-  if (index < 0) {
+  // A helper entity that stays in the drawing would be left behind by a
+  // result that says the cut is done: such a cut fails as a missing seam.
+  bool cleared = eraseEntity(wedgeId) == 1;
+  cleared = eraseEntity(copyId) == 1 && cleared;
+  cleared = eraseAll(lines) && cleared;
+  if (index < 0 || !cleared) {
     eraseFaceGroupEntities(described.head());
     return endWithNil();
   }
