@@ -4,7 +4,6 @@
 # and the geometry library, and nb_arx13 carries the geometry library inside.
 set(NB_MODULE_SOURCES
   frame/arguments.cpp
-  frame/banner.cpp
   frame/candidate_cycle.cpp
   frame/drawing_helpers.cpp
   frame/entry_point.cpp
@@ -18,11 +17,12 @@ set(NB_MODULE_SOURCES
   frame/result_list.cpp
   frame/subentity_collection.cpp
   frame/ucs_points.cpp
-  calc/polar_rotation.cpp
-  calc/unit_vector.cpp
+  calc/cp_function.cpp
+  calc/dr_function.cpp
+  calc/polar_function.cpp
 )
 # Each later part keeps its own list.
-foreach(part picking solid placement insertface)
+foreach(part picking solid seamcut placement insertface)
   include(${CMAKE_SOURCE_DIR}/${part}/sources.cmake)
 endforeach()
 

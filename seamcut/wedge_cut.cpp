@@ -15,7 +15,7 @@
 #include "frame/prompt_file.h"
 #include "host/ads.h"
 #include "host/dbbrep.h"
-#include "solid/solid_editing.h"
+#include "seamcut/solid_editing.h"
 
 namespace nb {
 

@@ -1,4 +1,4 @@
-#include "solid/curved_face_selection.h"
+#include "seamcut/curved_face_selection.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include "frame/read_open.h"
 #include "host/ads.h"
 #include "host/dbbrep.h"
-#include "solid/solid_editing.h"
+#include "seamcut/solid_editing.h"
 
 namespace nb {
 

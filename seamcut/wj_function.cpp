@@ -16,11 +16,11 @@
 #include "frame/ucs_points.h"
 #include "host/ads.h"
 #include "host/dbobject.h"
-#include "solid/curved_face_selection.h"
+#include "seamcut/curved_face_selection.h"
+#include "seamcut/seam_cut_steps.h"
+#include "seamcut/solid_editing.h"
 #include "solid/exploded_faces.h"
 #include "solid/sat_export.h"
-#include "solid/seam_cut_steps.h"
-#include "solid/solid_editing.h"
 
 namespace nb {
 

@@ -2,7 +2,7 @@
 // the host associates with the picked subentity is copied to model space
 // with copies of all its edges, and LISP gets their names face by face. The
 // entity worked on is the picked, innermost one: no block transform.
-#include "picking/solid_edge.h"
+#include "picking/solidedge_function.h"
 #include "frame/call_end.h"
 #include "frame/drawing_helpers.h"
 #include "frame/handlers.h"

@@ -4,7 +4,7 @@
 #include "frame/read_open.h"
 #include "host/ads.h"
 #include "host/dbcurves.h"
-#include "solid/solid_editing.h"
+#include "seamcut/solid_editing.h"
 
 namespace nb {
 

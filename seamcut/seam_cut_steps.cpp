@@ -1,4 +1,4 @@
-#include "solid/seam_cut_steps.h"
+#include "seamcut/seam_cut_steps.h"
 
 #include <algorithm>
 #include <cstring>
