@@ -4,10 +4,7 @@
 // highlighted in turn until the user accepts one.
 #pragma once
 
-#include <memory>
-
-#include "host/acdb.h"
-#include "host/dbobject.h"
+#include "frame/pick_subentity.h"
 
 namespace nb {
 
@@ -21,7 +18,7 @@ struct CurvedFaceSelection {
   bool nested = false;
   AcGeMatrix3d transform;
   // The chosen face as the host makes it (a body, outside the drawing).
-  std::unique_ptr<AcDbEntity> face;
+  OwnedEntity face;
 };
 
 enum CurvedFaceResult {

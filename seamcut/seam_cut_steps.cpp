@@ -82,8 +82,7 @@ bool nearestBoundaryPoint(AcDbObjectId faceId, const AcGePoint3d& q, AcGePoint3d
   nearest = AcGePoint3d::kOrigin;
   bool found = false;
   for (int index = 1;; ++index) {
-    std::unique_ptr<AcDbEntity> edge(
-        face->subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, index)));
+    OwnedEntity edge(face->subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, index)));
     if (!edge) break;
     const AcDbCurve* curve = AcDbCurve::cast(edge.get());
     AcGePoint3d point;

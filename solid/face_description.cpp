@@ -22,8 +22,7 @@ namespace {
 template <class Visit>
 void forEachEdge(const AcDbEntity& entity, Visit visit) {
   for (int index = 1;; ++index) {
-    std::unique_ptr<AcDbEntity> edge(
-        entity.subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, index)));
+    OwnedEntity edge(entity.subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, index)));
     if (!edge) return;
     if (!visit(*edge)) return;
   }
