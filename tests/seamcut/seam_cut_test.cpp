@@ -349,6 +349,9 @@ TEST_P(SeamCutTest, AFailureSaysWhyAndIsNeverASuccess) {
       // The eleventh open is the temporary face's, to erase it.
       {"the temporary face cannot be erased", "(host-fault \"open\" 11)",
        "\nARX: Can't open entity for Write."},
+      // The 141st erases the wedge once the seam is found.
+      {"the wedge cannot be erased", "(host-fault \"open\" 141)",
+       "\nARX: Can't open entity for Write."},
       {"no install folder", "(setq nbkat nil)",
        "\nARX: No install folder: the LISP variable nbkat is not set."},
   };
