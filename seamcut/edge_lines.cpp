@@ -19,7 +19,12 @@ int addEdgeLinesAtPoint(AcDbObjectId id, const AcGePoint3d& point, AcDbObjectIdA
       continue;  // the edge entity is deleted
     AcDbObjectId lineId;
     appendToModelSpace(lineId, edge.release());
-    if (!lineId.isNull()) lines.append(lineId);
+    if (lineId.isNull()) {
+      // A candidate left out could make another line the seam.
+      ads_printf("\nARX: Can't add the edge to the drawing.");
+      return 0;
+    }
+    lines.append(lineId);
   }
   if (entity.close() != Acad::eOk) {
     ads_printf("\nARX: Can't close entity.");

@@ -33,7 +33,8 @@ int cutWedge(AcDbObjectId& solidId, AcDbObjectId& wedgeId, const AcGePoint3d& a,
 
 // Adds to model space, as lines of their own, the straight edges of the
 // entity that start or end at point; their ids are appended to lines.
-// RTNORM, or 0 when the entity cannot be opened or closed.
+// RTNORM, or 0 when the entity cannot be opened or closed or a line cannot
+// be added (the lines added before it stay).
 int addEdgeLinesAtPoint(AcDbObjectId id, const AcGePoint3d& point, AcDbObjectIdArray& lines);
 
 }  // namespace nb

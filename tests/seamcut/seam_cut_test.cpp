@@ -352,6 +352,9 @@ TEST_P(SeamCutTest, AFailureSaysWhyAndIsNeverASuccess) {
       // The 141st erases the wedge once the seam is found.
       {"the wedge cannot be erased", "(host-fault \"open\" 141)",
        "\nARX: Can't open entity for Write."},
+      // The fifth append adds the first of the wedge's lines at the cut point.
+      {"a seam line candidate cannot be added", "(host-fault \"appendAcDbEntity\" 5)",
+       "\nARX: Can't add the edge to the drawing."},
       {"no install folder", "(setq nbkat nil)",
        "\nARX: No install folder: the LISP variable nbkat is not set."},
   };
