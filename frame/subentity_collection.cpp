@@ -122,7 +122,7 @@ int collectSubentPaths(AcDbObjectId entityId, ResultList& list) {
   return collectAll(entityId, list, nullptr, 0);
 }
 
-int collectSubentPaths(AcDbObjectId entityId, ResultList& list, AcDbObjectIdArray containers,
+int collectSubentPaths(AcDbObjectId entityId, ResultList& list, const AcDbObjectIdArray& containers,
                        int transformFaces) {
   return collectAll(entityId, list, &containers, transformFaces);
 }

@@ -12,7 +12,7 @@ namespace nb {
 // always in the older host); with exactly two entries and transformFaces
 // set, the faces are moved by the block reference's transform into the
 // coordinates it stands in.
-int collectSubentPaths(AcDbObjectId entityId, ResultList& list, AcDbObjectIdArray containers,
+int collectSubentPaths(AcDbObjectId entityId, ResultList& list, const AcDbObjectIdArray& containers,
                        int transformFaces);
 // No containers, nothing transformed.
 int collectSubentPaths(AcDbObjectId entityId, ResultList& list);
