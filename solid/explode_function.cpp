@@ -31,6 +31,12 @@ void pickPrompt(char (&text)[202]) {
 // is passed over; each name up to its closing RTLE is a container. False for
 // a node there that names no entity.
 bool readContainers(const resbuf* name, AcDbObjectIdArray& containers) {
+#if defined(NB_R13)
+  // The older host has no nested pick: names after the entity's are not read.
+  (void)name;
+  (void)containers;
+  return true;
+#else
   const resbuf* node = name->rbnext ? name->rbnext->rbnext : nullptr;
   for (; node && node->restype != RTLE; node = node->rbnext) {
     if (node->restype != RTENAME) return false;
@@ -39,6 +45,7 @@ bool readContainers(const resbuf* name, AcDbObjectIdArray& containers) {
     containers.append(id);
   }
   return true;
+#endif
 }
 
 }  // namespace
@@ -55,10 +62,7 @@ int nb_arx_explode(const resbuf* args) {
     if (node->restype == RTLB && node->rbnext) node = node->rbnext;
     if (node->restype != RTENAME) return RTERROR;
     acdbGetObjectId(pick.entityId, node->resval.rlname);
-#if !defined(NB_R13)
-    // The older host has no nested pick: names after the entity's are not read.
     if (!readContainers(node, pick.containers)) return RTERROR;
-#endif
   }
 
   ads_printf("\n%s", readPrompt(kMakingFacesPrompt));
