@@ -17,14 +17,11 @@ constexpr double kWedgeAngle = 1.7453292519943296e-4;
 // newId (left as given when the drawing refuses it). A 3D solid is copied
 // whole; anything else is exploded and its first piece taken. RTNORM or
 // RTERROR (the value set to nil when the entity cannot be opened).
-#if defined(NB_R13)
 int copySolidToModelSpace(AcDbObjectId id, AcDbObjectId& newId);
-#else
 // With transformFlag set the copy is moved by transform (the block transform
 // of the reference that holds the solid).
 int copySolidToModelSpace(AcDbObjectId id, AcDbObjectId& newId, bool transformFlag,
                           const AcGeMatrix3d& transform);
-#endif
 
 // Cuts from the solid the wedge between the plane through a, e and p (the
 // axis being the line through a and p) and that plane turned by
@@ -36,7 +33,8 @@ int cutWedge(AcDbObjectId& solidId, AcDbObjectId& wedgeId, const AcGePoint3d& a,
 
 // Adds to model space, as lines of their own, the straight edges of the
 // entity that start or end at point; their ids are appended to lines.
-// RTNORM, or 0 when the entity cannot be opened or closed.
+// RTNORM, or 0 when the entity cannot be opened or closed or a line cannot
+// be added (the lines added before it stay).
 int addEdgeLinesAtPoint(AcDbObjectId id, const AcGePoint3d& point, AcDbObjectIdArray& lines);
 
 }  // namespace nb

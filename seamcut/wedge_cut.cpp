@@ -10,11 +10,12 @@
 // solid by) it ends as a failed slice does (alert 276, the solid erased).
 #include <initializer_list>
 
+#include "frame/call_end.h"
 #include "frame/drawing_helpers.h"
 #include "frame/prompt_file.h"
 #include "host/ads.h"
 #include "host/dbbrep.h"
-#include "solid/solid_editing.h"
+#include "seamcut/solid_editing.h"
 
 namespace nb {
 
@@ -22,18 +23,12 @@ namespace {
 
 const char* const kCannotOpenForWrite = "\nARX: Can't open solid for Write.";
 
-int failWithNil(const char* message) {
-  ads_printf("%s", message);
-  ads_retnil();
-  return RTERROR;
-}
-
 // The solid of id opened for write; null (with the message, value nil)
 // when it cannot be.
 AcDb3dSolid* openSolidForWrite(AcDbObjectId id) {
   AcDbEntity* entity = nullptr;
   if (acdbOpenAcDbEntity(entity, id, AcDb::kForWrite) != Acad::eOk) {
-    failWithNil(kCannotOpenForWrite);
+    endWithNil(kCannotOpenForWrite);
     return nullptr;
   }
   AcDb3dSolid* solid = AcDb3dSolid::cast(entity);

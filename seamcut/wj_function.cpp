@@ -7,19 +7,21 @@
 // (copy ((face group) ...) index (x y z) (x y z)).
 #include <cstdio>
 
+#include "frame/call_end.h"
 #include "frame/drawing_helpers.h"
 #include "frame/handlers.h"
 #include "frame/prompt_file.h"
 #include "frame/result_list.h"
 #include "frame/subentity_collection.h"
+#include "frame/ucs_points.h"
 #include "host/ads.h"
 #include "host/dbobject.h"
-#include "solid/curved_face_selection.h"
+#include "seamcut/curved_face_selection.h"
+#include "seamcut/seam_cut_steps.h"
+#include "seamcut/solid_editing.h"
 #include "solid/exploded_faces.h"
 #include "solid/sat_export.h"
 #include "solid/sat_file_lock.h"
-#include "solid/seam_cut_steps.h"
-#include "solid/solid_editing.h"
 
 namespace nb {
 
@@ -27,47 +29,45 @@ namespace {
 
 constexpr int kPromptSize = 256;
 
-int failWithNil() {
-  ads_retnil();
-  return RTERROR;
-}
-
 // The temporary face is the caller's to erase whatever happens here.
-int endWithNil(AcDbObjectId temporaryFace) {
+int eraseAndEndWithNil(AcDbObjectId temporaryFace) {
   eraseEntity(temporaryFace);
-  return failWithNil();
+  return endWithNil();
 }
 
-void eraseAll(const AcDbObjectIdArray& ids) {
-  for (int i = 0; i < ids.length(); ++i) eraseEntity(ids[i]);
-}
-
-// The point the user gives is in the current UCS; the face's edges are in
-// world coordinates.
-void toWorld(ads_point point) {
-  resbuf fromUcs{}, toWorldCs{};
-  fromUcs.restype = RTSHORT;
-  fromUcs.resval.rint = 1;
-  toWorldCs.restype = RTSHORT;
-  toWorldCs.resval.rint = 0;
-  ads_point world;
-  if (ads_trans(point, &fromUcs, &toWorldCs, 0, world) == RTNORM) copyAdsPoint(point, world);
+// False when any of them stays in the drawing.
+bool eraseAll(const AcDbObjectIdArray& ids) {
+  bool all = true;
+  for (int i = 0; i < ids.length(); ++i) all = eraseEntity(ids[i]) && all;
+  return all;
 }
 
 // The face's cone or cylinder axis from its SAT export. False when the call
 // is to end (the temporary face erased, the value nil).
 bool faceAxis(AcDbObjectId faceId, AcGePoint3d& a, AcGePoint3d& p) {
   char path[kSatPathSize];
-  if (satFilePath(path) != kSatPathDone) {
-    ads_printf("\nARX: %s", readPrompt(273));
-    endWithNil(faceId);
-    return false;
+  switch (satFilePath(path)) {
+    case kSatPathDone:
+      break;
+    case kSatPathTooLong:
+      ads_printf("\nARX: Install folder in nbkat is too long.");
+      eraseAndEndWithNil(faceId);
+      return false;
+    default: {
+      // Prompt 273 says what is missing, but it comes from the prompt file
+      // in the very folder that is missing.
+      const char* missing = readPrompt(273);
+      ads_printf("\nARX: %s",
+                 *missing ? missing : "No install folder: the LISP variable nbkat is not set.");
+      eraseAndEndWithNil(faceId);
+      return false;
+    }
   }
   ads_name faceName;
   acdbGetAdsName(faceName, faceId);
   SatFileLock lock(path);  // another session may share the install folder
   if (!exportSat(faceName, path) || readFaceAxis(path, a, p) != kFaceAxisRead) {
-    endWithNil(faceId);
+    eraseAndEndWithNil(faceId);
     return false;
   }
   return true;
@@ -89,13 +89,8 @@ bool hideSeamLine(AcDbObjectId seamId) {
 bool describeCopy(AcDbObjectId copyId, const CurvedFaceSelection& selection,
                   ResultList& described) {
   ResultList exploded;
-#if defined(NB_R13)
-  (void)selection;
-  if (!collectSubentPaths(copyId, exploded)) return false;
-#else
   // The copy is in world coordinates already: nothing is transformed.
   if (!collectSubentPaths(copyId, exploded, selection.containers, 0)) return false;
-#endif
   return describeExplodedFaces(exploded, described) != 0;
 }
 
@@ -110,7 +105,7 @@ int nb_arx_wj(const resbuf*) {
   appendToModelSpace(faceId, selection.face.release());
   if (faceId.isNull()) {
     ads_printf("\nARX: Can't add the face to the drawing.");
-    return failWithNil();
+    return endWithNil();
   }
 
   AcGePoint3d a, p;
@@ -122,53 +117,52 @@ int nb_arx_wj(const resbuf*) {
   if (ads_getpoint(nullptr, prompt, picked) != RTNORM) {
     ads_printf("\nUser said quit.");
     eraseEntity(faceId);
-    ads_rett();
-    return RTERROR;
+    return endWithT();
   }
-  toWorld(picked);
+  // Typed in the current UCS; the face's edges are in world coordinates.
+  ucsToWorld(picked);
   const AcGePoint3d q(picked[0], picked[1], picked[2]);
   ads_printf("\n");
 
   AcDbObjectId copyId;
-#if defined(NB_R13)
-  copySolidToModelSpace(selection.solidId, copyId);
-#else
   copySolidToModelSpace(selection.solidId, copyId, selection.nested, selection.transform);
-#endif
   ads_command(RTSTR, "_.regenall", 0);
 
   AcGePoint3d e;
-  if (!nearestBoundaryPoint(faceId, q, e)) return failWithNil();
-  eraseEntity(faceId);
+  if (!nearestBoundaryPoint(faceId, q, e)) return endWithNil();
+  // A temporary face left in the drawing is no cut to report.
+  if (!eraseEntity(faceId)) return endWithNil();
 
   AcDbObjectId wedgeId;
-  if (cutWedge(copyId, wedgeId, a, e, p) != RTNORM) return failWithNil();
+  if (cutWedge(copyId, wedgeId, a, e, p) != RTNORM) return endWithNil();
   AcDbObjectIdArray lines;
-  if (addEdgeLinesAtPoint(wedgeId, e, lines) != RTNORM) return failWithNil();
+  if (addEdgeLinesAtPoint(wedgeId, e, lines) != RTNORM) return endWithNil();
   if (lines.isEmpty()) {
     ads_printf("\n%s", readPrompt(274));
     eraseEntity(wedgeId);
     eraseEntity(copyId);
-    return failWithNil();
+    return endWithNil();
   }
 
   AcDbObjectId seamId;
   AcGePoint3d seamStart, seamEnd;
-  if (!chooseSeamLine(lines, p - a, seamId, seamStart, seamEnd)) return failWithNil();
-  if (!hideSeamLine(seamId)) return failWithNil();
+  if (!chooseSeamLine(lines, p - a, seamId, seamStart, seamEnd)) return endWithNil();
+  if (!hideSeamLine(seamId)) return endWithNil();
 
   ResultList described;
-  if (!describeCopy(copyId, selection, described)) return failWithNil();
+  if (!describeCopy(copyId, selection, described)) return endWithNil();
   int index = -1;
-  if (!findSeamFace(described.head(), seamStart, seamEnd, index)) return failWithNil();
+  if (!findSeamFace(described.head(), seamStart, seamEnd, index)) return endWithNil();
 
   if (index < 0) ads_printf("\n%s", readPrompt(274));
-  eraseEntity(wedgeId);
-  eraseEntity(copyId);
-  eraseAll(lines);
-  if (index < 0) {
+  // A helper entity that stays in the drawing would be left behind by a
+  // result that says the cut is done: such a cut fails as a missing seam.
+  bool cleared = eraseEntity(wedgeId) == 1;
+  cleared = eraseEntity(copyId) == 1 && cleared;
+  cleared = eraseAll(lines) && cleared;
+  if (index < 0 || !cleared) {
     eraseFaceGroupEntities(described.head());
-    return failWithNil();
+    return endWithNil();
   }
 
   ads_point start, end;
@@ -177,7 +171,7 @@ int nb_arx_wj(const resbuf*) {
   resbuf* tail = ads_buildlist(RTSHORT, index, RT3DPOINT, start, RT3DPOINT, end, 0);
   if (!tail) {
     ads_printf("\nARX: Out of memory.");
-    return failWithNil();
+    return endWithNil();
   }
   described.appendChain(tail);
   described.returnToLisp();

@@ -9,10 +9,10 @@
 
 #include "frame/drawing_helpers.h"
 #include "frame/handlers.h"
+#include "frame/read_open.h"
 #include "host/ads.h"
 #include "placement/opposite_face.h"
 #include "placement/placement_frame.h"
-#include "placement/read_entity.h"
 
 namespace nb {
 
@@ -29,21 +29,14 @@ struct Placement {
   double arcRadius = 0, arcStartAngle = 0, arcEndAngle = 0;
   AcGePoint3d edgePoints[4];
   double offset1 = 0, offset2 = 0;
-#if !defined(NB_R13)
-  AcDbObjectIdArray containerIds{0, 8};
-#endif
+  AcDbObjectIdArray containerIds{0, 8};  // always empty in the older host
 };
 
 int pick(Placement& p, short checkPartType) {
   return pickPlacementFrame(p.origin, p.faceNormal, p.xDirection, p.solidId, p.facePath, p.edgeMode,
                             p.arcRadius, p.arcStartAngle, p.arcEndAngle, p.edgePoints[0],
                             p.edgePoints[1], p.edgePoints[2], p.edgePoints[3], p.offset1, p.offset2,
-                            checkPartType
-#if !defined(NB_R13)
-                            ,
-                            p.containerIds
-#endif
-  );
+                            checkPartType, p.containerIds);
 }
 
 // v divided by its length; a vector of no length stays as it is.
@@ -51,29 +44,6 @@ AcGeVector3d unit(const AcGeVector3d& v) {
   const double length = v.length();
   return length > 0 ? v / length : v;
 }
-
-#if !defined(NB_R13)
-// One new RTENAME node per id, in order; null (chain released) when a node
-// cannot be made.
-resbuf* entityNames(const AcDbObjectIdArray& ids) {
-  resbuf* head = nullptr;
-  resbuf* tail = nullptr;
-  for (int i = 0; i < ids.length(); ++i) {
-    resbuf* node = ads_newrb(RTENAME);
-    if (!node) {
-      ads_relrb(head);
-      return nullptr;
-    }
-    acdbGetAdsName(node->resval.rlname, ids[i]);
-    if (tail)
-      tail->rbnext = node;
-    else
-      head = node;
-    tail = node;
-  }
-  return head;
-}
-#endif
 
 // Hands the list to LISP; false when it could not be built.
 bool returnPlacement(const Placement& p, const AcGeVector3d& yDirection, double diagonal,
@@ -96,7 +66,7 @@ bool returnPlacement(const Placement& p, const AcGeVector3d& yDirection, double 
       p.arcStartAngle, RTREAL, p.arcEndAngle, RT3DPOINT, edge[0], RT3DPOINT, edge[1], RT3DPOINT,
       edge[2], RT3DPOINT, edge[3], RTREAL, p.offset1, RTREAL, p.offset2, RTSHORT, faceIndex, 0);
 #else
-  resbuf* names = entityNames(p.containerIds);
+  resbuf* names = entityNameChain(p.containerIds);
   if (!names) return false;
   resbuf* list = ads_buildlist(
       RT3DPOINT, origin, RT3DPOINT, normal, RT3DPOINT, xDirection, RT3DPOINT, y, RTREAL, diagonal,
@@ -137,7 +107,7 @@ int nb_arx_select_placement(const resbuf* args) {
   double diagonal = 0;
   WallDistance wall;
   {
-    EntityReader solid(p.solidId);
+    ReadOpen solid(p.solidId, kCannotOpenForRead);
     if (!solid.isOpen()) {
       ads_retnil();
       return RTERROR;

@@ -4,26 +4,21 @@
 // highlighted in turn until the user accepts one.
 #pragma once
 
-#include <memory>
-
-#include "host/acdb.h"
-#include "host/dbobject.h"
+#include "frame/pick_subentity.h"
 
 namespace nb {
 
 struct CurvedFaceSelection {
   AcDbObjectId solidId;  // the picked (innermost) entity
-#if !defined(NB_R13)
   // The picked entity, then the block references that hold it, outermost
   // last. The older host has none.
   AcDbObjectIdArray containers;
-#endif
   // Set when the solid sits in exactly one block reference; transform is
   // then that reference's block transform (else the identity).
   bool nested = false;
   AcGeMatrix3d transform;
   // The chosen face as the host makes it (a body, outside the drawing).
-  std::unique_ptr<AcDbEntity> face;
+  OwnedEntity face;
 };
 
 enum CurvedFaceResult {

@@ -1,4 +1,4 @@
-#include "solid/seam_cut_steps.h"
+#include "seamcut/seam_cut_steps.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,6 +6,7 @@
 
 #include "frame/module_globals.h"
 #include "frame/prompt_file.h"
+#include "frame/read_open.h"
 #include "host/ads.h"
 #include "host/dbcurves.h"
 #include "solid/cone_surface_reader.h"
@@ -15,8 +16,6 @@ namespace nb {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-const char* const kCannotOpenForRead = "\nARX: Can't open entity for Read.";
 
 bool isString(const resbuf* node, const char* text) {
   return node->restype == RTSTR && node->resval.rstring &&
@@ -43,17 +42,13 @@ bool isSeamEdge(const resbuf* node, const AcGePoint3d& start, const AcGePoint3d&
   seam = false;
   AcDbObjectId id;
   acdbGetObjectId(id, node->resval.rlname);
-  AcDbEntity* edge = nullptr;
-  if (acdbOpenAcDbEntity(edge, id, AcDb::kForRead) != Acad::eOk) {
-    ads_printf("%s", kCannotOpenForRead);
-    return false;
-  }
-  if (const AcDbLine* line = AcDbLine::cast(edge)) {
+  ReadOpen edge(id, kCannotOpenForRead);
+  if (!edge.isOpen()) return false;
+  if (const AcDbLine* line = AcDbLine::cast(edge.get())) {
     const AcGePoint3d s = line->startPoint(), e = line->endPoint();
     seam = (s.isEqualTo(start) && e.isEqualTo(end)) || (s.isEqualTo(end) && e.isEqualTo(start));
     if (seam) edge->highlight(nullSubentPath());
   }
-  edge->close();
   return true;
 }
 
@@ -82,16 +77,12 @@ int readFaceAxis(const char* satPath, AcGePoint3d& a, AcGePoint3d& p) {
 }
 
 bool nearestBoundaryPoint(AcDbObjectId faceId, const AcGePoint3d& q, AcGePoint3d& nearest) {
-  AcDbEntity* face = nullptr;
-  if (acdbOpenAcDbEntity(face, faceId, AcDb::kForRead) != Acad::eOk) {
-    ads_printf("%s", kCannotOpenForRead);
-    return false;
-  }
+  ReadOpen face(faceId, kCannotOpenForRead);
+  if (!face.isOpen()) return false;
   nearest = AcGePoint3d::kOrigin;
   bool found = false;
   for (int index = 1;; ++index) {
-    std::unique_ptr<AcDbEntity> edge(
-        face->subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, index)));
+    OwnedEntity edge(face->subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, index)));
     if (!edge) break;
     const AcDbCurve* curve = AcDbCurve::cast(edge.get());
     AcGePoint3d point;
@@ -99,7 +90,6 @@ bool nearestBoundaryPoint(AcDbObjectId faceId, const AcGePoint3d& q, AcGePoint3d
     if (!found || point.distanceTo(q) < nearest.distanceTo(q)) nearest = point;
     found = true;
   }
-  face->close();
   return true;
 }
 
@@ -107,15 +97,12 @@ bool chooseSeamLine(const AcDbObjectIdArray& lines, const AcGeVector3d& axis, Ac
                     AcGePoint3d& start, AcGePoint3d& end) {
   double best = 0;
   for (int i = 0; i < lines.length(); ++i) {
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenAcDbEntity(entity, lines[i], AcDb::kForRead) != Acad::eOk) {
-      ads_printf("%s", kCannotOpenForRead);
-      return false;
-    }
-    const AcDbLine* line = AcDbLine::cast(entity);
+    ReadOpen entity(lines[i], kCannotOpenForRead);
+    if (!entity.isOpen()) return false;
+    const AcDbLine* line = AcDbLine::cast(entity.get());
     const AcGePoint3d s = line ? line->startPoint() : AcGePoint3d::kOrigin;
     const AcGePoint3d e = line ? line->endPoint() : AcGePoint3d::kOrigin;
-    entity->close();
+    entity.close();
     // Folded, so that either sense of the axis gives the same choice.
     const double theta = (s - e).angleTo(axis);
     const double measure = std::min(theta, kPi - theta);

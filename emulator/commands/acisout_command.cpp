@@ -1,4 +1,4 @@
-#include "emulator/sat/acisout_command.h"
+#include "emulator/commands/acisout_command.h"
 #include "emulator/db/object_access.h"
 
 #include <vector>

@@ -12,37 +12,22 @@ namespace nb {
 
 int nb_getsubent(const resbuf* args) {
   EntityArgumentResult argument = readEntityArgument(args);
-  AcDbObjectId entityId;
-#if !defined(NB_R13)
-  AcDbObjectIdArray containers;  // stays empty when LISP names the entity
-#endif
+  Pick pick;  // no containers when LISP names the entity
   switch (argument.kind) {
     case EntityArgument::kInvalid:
       return RTERROR;
     case EntityArgument::kEntity:
-      entityId = argument.id;
+      pick.entityId = argument.id;
       break;
-    case EntityArgument::kPick: {
+    case EntityArgument::kPick:
       // The marker is not used: the result covers every face.
-      int gsMarker = 0;
-      ads_point pickPoint;
-#if defined(NB_R13)
-      int code = pickSubentity(entityId, "", gsMarker, pickPoint);
-#else
-      int code = pickSubentity(entityId, "", gsMarker, pickPoint, containers);
-#endif
-      if (code != kPickDone) return RTERROR;
+      if (pickSubentity("", pick) != kPickDone) return RTERROR;
       break;
-    }
   }
 
   ResultList list;
-#if defined(NB_R13)
-  int done = collectSubentPaths(entityId, list);
-#else
-  int done = collectSubentPaths(entityId, list, containers, /*transformFaces=*/1);
-#endif
-  if (!done) return RTERROR;
+  if (!collectSubentPaths(pick.entityId, list, pick.containers, /*transformFaces=*/1))
+    return RTERROR;
   list.returnToLisp();
   return RTNORM;
 }

@@ -1,17 +1,16 @@
 // copySolidToModelSpace: the user's solid stays as it is; the seam cut works
 // on this copy.
-#include <memory>
-
+#include "frame/call_end.h"
 #include "frame/drawing_helpers.h"
+#include "frame/pick_subentity.h"
+#include "frame/read_open.h"
 #include "host/ads.h"
 #include "host/dbbrep.h"
-#include "solid/solid_editing.h"
+#include "seamcut/solid_editing.h"
 
 namespace nb {
 
 namespace {
-
-using OwnedEntity = std::unique_ptr<AcDbEntity>;
 
 // The copy, or the first piece it explodes into (the copy and the other
 // pieces are deleted); null with a message when there is none.
@@ -30,17 +29,13 @@ OwnedEntity solidOfCopy(OwnedEntity copy, bool isSolid) {
 
 int copyInto(AcDbObjectId id, AcDbObjectId& newId, bool transformFlag,
              const AcGeMatrix3d& transform) {
-  AcDbEntity* source = nullptr;
-  if (acdbOpenAcDbEntity(source, id, AcDb::kForRead) != Acad::eOk) {
-    ads_printf("\nARX: Can't open solid for Read.");
-    ads_retnil();
-    return RTERROR;
-  }
+  ReadOpen source(id, "\nARX: Can't open solid for Read.");
+  if (!source.isOpen()) return endWithNil();
   AcRxObject* cloned = source->clone();
   OwnedEntity copy(AcDbEntity::cast(cloned));
   if (!copy) delete cloned;  // no copy, or one that is no entity
   const bool isSolid = source->isKindOf(AcDb3dSolid::desc());
-  source->close();
+  source.close();
   if (!copy) {
     ads_printf("\nARX: Can't copy solid.");
     return RTERROR;
@@ -55,15 +50,13 @@ int copyInto(AcDbObjectId id, AcDbObjectId& newId, bool transformFlag,
 
 }  // namespace
 
-#if defined(NB_R13)
 int copySolidToModelSpace(AcDbObjectId id, AcDbObjectId& newId) {
   return copyInto(id, newId, false, AcGeMatrix3d::kIdentity);
 }
-#else
+
 int copySolidToModelSpace(AcDbObjectId id, AcDbObjectId& newId, bool transformFlag,
                           const AcGeMatrix3d& transform) {
   return copyInto(id, newId, transformFlag, transform);
 }
-#endif
 
 }  // namespace nb

@@ -3,8 +3,8 @@
 // display's state and nothing here keeps a record of it.
 #include "frame/handlers.h"
 #include "frame/module_globals.h"
+#include "frame/read_open.h"
 #include "host/ads.h"
-#include "picking/read_open.h"
 
 namespace nb {
 

@@ -4,28 +4,20 @@
 #include "frame/drawing_helpers.h"
 #include "frame/handlers.h"
 #include "frame/pick_subentity.h"
+#include "frame/read_open.h"
 #include "host/ads.h"
 #include "host/dbcurves.h"
 #include "picking/edge_kind.h"
-#include "picking/read_open.h"
 
 namespace nb {
 
 int nb_arx_select_edge(const resbuf*) {
-  AcDbObjectId entityId;
-  int gsMarker = 0;
-  ads_point pickPoint;
-#if defined(NB_R13)
-  int code = pickSubentity(entityId, "\nSelect Edge :", gsMarker, pickPoint);
-#else
-  AcDbObjectIdArray containers;
-  int code = pickSubentity(entityId, "\nSelect Edge :", gsMarker, pickPoint, containers);
-#endif
-  if (code != kPickDone) {
+  Pick pick;
+  if (pickSubentity("\nSelect Edge :", pick) != kPickDone) {
     ads_printf("\nNothing selected.");
     return RTNORM;
   }
-  if (gsMarker < 1) {
+  if (pick.gsMarker < 1) {
     ads_printf("\nInvalid Edge (probably a ISO-line).");
     return RTNORM;
   }
@@ -33,10 +25,10 @@ int nb_arx_select_edge(const resbuf*) {
   PathArray paths;
   int kind = kEdgeOther;
   {
-    ReadOpen entity(entityId);
+    ReadOpen entity(pick.entityId);
     if (!entity.isOpen()) return RTNORM;
     AcDbFullSubentPath* raw = nullptr;
-    kind = classifyEdgeAtMarker(entity.get(), gsMarker, raw);
+    kind = classifyEdgeAtMarker(entity.get(), pick.gsMarker, raw);
     paths.reset(raw);
   }
   if (kind != kEdgeStraight) {
@@ -44,7 +36,7 @@ int nb_arx_select_edge(const resbuf*) {
     return RTERROR;
   }
 
-  ReadOpen entity(entityId);
+  ReadOpen entity(pick.entityId);
   if (!entity.isOpen()) return RTERROR;
   OwnedEntity edge(entity->subentPtr(paths[0]));
   const AcDbLine* line = AcDbLine::cast(edge.get());

@@ -2,13 +2,14 @@
 // the host associates with the picked subentity is copied to model space
 // with copies of all its edges, and LISP gets their names face by face. The
 // entity worked on is the picked, innermost one: no block transform.
-#include "picking/solid_edge.h"
+#include "picking/solidedge_function.h"
+#include "frame/call_end.h"
 #include "frame/drawing_helpers.h"
 #include "frame/handlers.h"
 #include "frame/pick_subentity.h"
+#include "frame/read_open.h"
 #include "frame/result_list.h"
 #include "host/ads.h"
-#include "picking/read_open.h"
 #include "picking/selection_argument.h"
 
 namespace nb {
@@ -22,15 +23,15 @@ int noSelection() {
 
 // The top-level object under point and the marker there; in the older host
 // its details name the entity too.
-int selectAtPoint(const ads_point point, AcDbObjectId& entityId, int& gsMarker) {
-  ads_name selection;
-  if (ads_ssget(nullptr, point, nullptr, nullptr, selection) != RTNORM) return noSelection();
-  ads_name entity;
-  bool ok = selectionDetails(selection, gsMarker, entity);
-  ads_ssfree(selection);
-  if (!ok) return kPickNoDetails;
+int markerAtPoint(const ads_point point, AcDbObjectId& entityId, int& gsMarker) {
+  Pick pick;
+  copyAdsPoint(pick.point, point);
+  int code = nb::selectAtPoint(pick);
+  if (code == kPickNoSelection) return noSelection();
+  if (code != kPickDone) return code;
+  gsMarker = pick.gsMarker;
 #if defined(NB_R13)
-  acdbGetObjectId(entityId, entity);
+  entityId = pick.entityId;
 #else
   (void)entityId;  // the nested pick has named the innermost entity
 #endif
@@ -94,16 +95,15 @@ int pickForSolidEdge(AcDbObjectId& entityId, int& gsMarker, const ads_real* selP
   }
   acdbGetObjectId(entityId, picked);
   // The containers are only checked: the innermost entity is worked on.
-  for (const resbuf* node = chain; node; node = node->rbnext) {
-    if (node->restype != RTENAME) {
-      ads_printf("\nUnexpected selection...");
-      ads_relrb(chain);
-      return noSelection();
-    }
-  }
+  AcDbObjectIdArray containers;
+  bool chainRead = readContainerChain(entityId, chain, containers);
   if (chain) ads_relrb(chain);
+  if (!chainRead) {
+    ads_printf("\nUnexpected selection...");
+    return noSelection();
+  }
 #endif
-  return selectAtPoint(point, entityId, gsMarker);
+  return markerAtPoint(point, entityId, gsMarker);
 }
 
 void listFaceEdges(AcDbObjectId entityId, int gsMarker) {
@@ -114,13 +114,9 @@ void listFaceEdges(AcDbObjectId entityId, int gsMarker) {
     return;
   }
 
-  int count = 0;
-  AcDbFullSubentPath* raw = nullptr;
+  PathArray paths;
   // No path (whatever the status) gives the empty list.
-  entity->getSubentPathsAtGsMarker(AcDb::kFaceSubentType, gsMarker, AcGePoint3d::kOrigin,
-                                   AcGeMatrix3d::kIdentity, count, raw, 0, nullptr);
-  PathArray paths(raw);
-  if (!raw) count = 0;
+  const int count = pathsAtMarker(*entity.get(), AcDb::kFaceSubentType, gsMarker, paths);
   for (int i = 0; i < count; ++i) {
     // The face shows highlighted while its edges are collected.
     entity->highlight(paths[i]);
@@ -150,8 +146,7 @@ int nb_arx_solidedge(const resbuf* args) {
 #if !defined(NB_R13)
       ads_printf("\nARX ERROR: nentselp");
 #endif
-      ads_retnil();
-      return RTERROR;
+      return endWithNil();
     }
     selPoint = sel;
   }

@@ -4,9 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "frame/call_end.h"
 #include "frame/drawing_helpers.h"
 #include "frame/handlers.h"
 #include "frame/prompt_file.h"
+#include "frame/read_open.h"
+#include "frame/ucs_points.h"
 #include "host/ads.h"
 #include "insertface/insert_face_arguments.h"
 #include "insertface/insert_face_choice.h"
@@ -17,30 +20,15 @@ namespace nb {
 
 namespace {
 
-int answerNil() {
-  ads_retnil();
-  return RTERROR;
-}
-
-int answerT() {
-  ads_rett();
-  return RTERROR;
-}
-
 // The pick point snapped to an end point and taken to the solid's
 // coordinates: picks and snaps come in the current UCS, which the placement
 // function leaves a three-point one. Without an end point near, the pick
 // point itself orders the edge.
 AcGePoint3d snappedPick(const InsertEdgePick& pick) {
   ads_point snapped;
-  if (ads_osnap(pick.pickPoint, "_END", snapped) != RTNORM) copyAdsPoint(snapped, pick.pickPoint);
-  resbuf fromUcs{nullptr, RTSHORT, {}};
-  fromUcs.resval.rint = ADS_UCS;
-  resbuf toWorld{nullptr, RTSHORT, {}};
-  toWorld.resval.rint = ADS_WCS;
-  ads_point world;
-  if (ads_trans(snapped, &fromUcs, &toWorld, 0, world) != RTNORM) copyAdsPoint(world, snapped);
-  AcGePoint3d point(world[0], world[1], world[2]);
+  if (ads_osnap(pick.point, "_END", snapped) != RTNORM) copyAdsPoint(snapped, pick.point);
+  ucsToWorld(snapped);
+  AcGePoint3d point(snapped[0], snapped[1], snapped[2]);
   if (pick.nested) point = pick.blockTransform.inverse() * point;
   return point;
 }
@@ -52,37 +40,11 @@ void orderPickedEdge(InsertEdgePick& pick) {
 }
 
 OppositeEdge searchOppositeEdge(const InsertEdgePick& pick, const AcDbRegion* insertFace) {
-  AcDbEntity* solid = nullptr;
-  if (acdbOpenAcDbEntity(solid, pick.solidId, AcDb::kForRead) != Acad::eOk) {
-    ads_printf("\nARX: Can't open entity for Read.");
-    return OppositeEdge{};
-  }
-  OppositeEdge opposite =
-      findOppositeEdge(solid, pick.gsMarker, insertFace, pick.planarFaceCount, pick.ps, pick.pe);
-  solid->close();
-  return opposite;
+  ReadOpen solid(pick.entityId, kCannotOpenForRead);
+  if (!solid.isOpen()) return OppositeEdge{};
+  return findOppositeEdge(solid.get(), pick.gsMarker, insertFace, pick.planarFaceCount, pick.ps,
+                          pick.pe);
 }
-
-#if !defined(NB_R13)
-// One RTENAME node per container id, in path order; null (with a message)
-// when a node cannot be made.
-resbuf* containerNames(const AcDbObjectIdArray& containers) {
-  resbuf* head = nullptr;
-  resbuf* tail = nullptr;
-  for (int i = 0; i < containers.length(); ++i) {
-    resbuf* node = ads_newrb(RTENAME);
-    if (!node) {
-      ads_printf("\nARX: Out of memory.");
-      ads_relrb(head);
-      return nullptr;
-    }
-    acdbGetAdsName(node->resval.rlname, containers[i]);
-    (tail ? tail->rbnext : head) = node;
-    tail = node;
-  }
-  return head;
-}
-#endif
 
 // The face's coordinate system, both edges and the pick, in world
 // coordinates when the solid stands in one block reference.
@@ -111,15 +73,15 @@ int answerList(const InsertEdgePick& pick, const InsertFace& chosen, const Oppos
   toAdsPoint(y, vectors[1]);
   toAdsPoint(n, vectors[2]);
   ads_name solid;
-  acdbGetAdsName(solid, pick.solidId);
+  acdbGetAdsName(solid, pick.entityId);
 
 #if defined(NB_R13)
   resbuf* list = ads_buildlist(RT3DPOINT, o, RT3DPOINT, x, RT3DPOINT, y, RT3DPOINT, ps, RT3DPOINT,
                                pe, RT3DPOINT, reference, RTENAME, solid, RT3DPOINT, first,
                                RT3DPOINT, second, RT3DPOINT, n, 0);
 #else
-  resbuf* names = containerNames(pick.containers);
-  if (!names) return answerNil();
+  resbuf* names = entityNameChain(pick.containers);
+  if (!names) return endWithNil("\nARX: Out of memory.");
   resbuf* list = ads_buildlist(RT3DPOINT, o, RT3DPOINT, x, RT3DPOINT, y, RT3DPOINT, ps, RT3DPOINT,
                                pe, RT3DPOINT, reference, RTENAME, solid, RT3DPOINT, first,
                                RT3DPOINT, second, RT3DPOINT, n, RTLB, RTRESBUF, names, RTLE,
@@ -128,7 +90,7 @@ int answerList(const InsertEdgePick& pick, const InsertFace& chosen, const Oppos
 #endif
   if (!list) {
     ads_printf("\nARX: Out of memory.");
-    return answerNil();
+    return endWithNil();
   }
   ads_retlist(list);
   ads_relrb(list);
@@ -145,23 +107,23 @@ int nb_arx_select_insert_face(const resbuf* args) {
   ads_point point = {0.0, 0.0, 0.0};
   if (mode == InsertFaceMode::kAtPoint && !selectionPoint(args, point)) {
     ads_printf("\nARX ERROR: Mode 3 needs a point as the 4th argument.");
-    return answerNil();
+    return endWithNil();
   }
 
   InsertEdgePick pick;
   StepOutcome picked =
       pickInsertEdge(mode, pickPrompt, mode == InsertFaceMode::kAtPoint ? point : nullptr, pick);
-  if (picked == StepOutcome::kCancelled) return answerT();
-  if (picked != StepOutcome::kDone) return answerNil();
+  if (picked == StepOutcome::kCancelled) return endWithT();
+  if (picked != StepOutcome::kDone) return endWithNil();
 
   InsertFace chosen;
   StepOutcome choice = chooseInsertFace(mode, pick, chosen);
-  if (choice == StepOutcome::kCancelled) return answerT();
-  if (choice != StepOutcome::kDone || !chosen.face) return answerNil();
+  if (choice == StepOutcome::kCancelled) return endWithT();
+  if (choice != StepOutcome::kDone || !chosen.face) return endWithNil();
 
   orderPickedEdge(pick);
   OppositeEdge opposite = searchOppositeEdge(pick, chosen.face.get());
-  if (!opposite.found) return answerNil();
+  if (!opposite.found) return endWithNil();
   return answerList(pick, chosen, opposite);
 }
 
