@@ -209,6 +209,22 @@ TEST(FunctionsReference, PromptNumbersNameTheirLine) {
   EXPECT_GT(checked, 10);
 }
 
+// The example prompt file carries real texts only on the lines the module
+// reads: each of them is cited.
+TEST(FunctionsReference, CitesEveryPromptTheModuleReads) {
+  const std::vector<std::string> prompts = promptLines();
+  const std::string text = collapseSpaces(prose(reference()));
+  const std::regex placeholder(R"(Toolbox prompt \d+\.)");
+  int real = 0;
+  for (std::size_t i = 0; i < prompts.size(); ++i) {
+    if (prompts[i].empty() || std::regex_match(prompts[i], placeholder)) continue;
+    ++real;
+    EXPECT_NE(text.find("prompt " + std::to_string(i + 1) + " \""), std::string::npos)
+        << "prompt " << i + 1 << " (" << prompts[i] << ") is not cited";
+  }
+  EXPECT_GT(real, 10);
+}
+
 // The lengths the reference gives ("N items in nb_arx14, the first M in
 // nb_arx13") are those of a real call in each build.
 struct ResultLength {
