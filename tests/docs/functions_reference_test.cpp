@@ -181,6 +181,20 @@ TEST(FunctionsReference, HasASectionAndATableRowForEveryFunction) {
     EXPECT_FALSE(sectionOf(name).empty()) << "no section for " << name;
 }
 
+// Links to files (the example scripts and their transcripts) lead to files
+// that are there, and every function's section names a script that runs it.
+TEST(FunctionsReference, LinksLeadToFilesAndEachFunctionHasARun) {
+  const std::string& text = reference();
+  std::regex link(R"(\]\((\.\./[^)#]+)\))");
+  int links = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator();
+       ++it, ++links)
+    EXPECT_TRUE(fs::exists(kSource / "docs" / (*it)[1].str())) << (*it)[1];
+  EXPECT_GT(links, 0);
+  for (const auto& [code, name] : functionTable())
+    EXPECT_NE(sectionOf(name).find("](../examples/"), std::string::npos) << name << " has no run";
+}
+
 TEST(FunctionsReference, EveryQuotedTextIsOneTheSystemPrints) {
   const std::vector<std::string> texts = quotedTexts();
   ASSERT_GT(texts.size(), 50u) << "quoted texts not read";
