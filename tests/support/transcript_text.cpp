@@ -1,5 +1,6 @@
 #include "tests/support/transcript_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
