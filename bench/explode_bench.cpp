@@ -24,6 +24,7 @@
 
 #include "bench/bench_install_folder.h"
 #include "emulator/core/session.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/subentity_factory.h"
@@ -134,7 +135,7 @@ void explodeWhole(benchmark::State& state, const TopoDS_Shape& shape) {
 // The kernel's share: the entities explode asks for.
 void kernelShare(benchmark::State& state, const TopoDS_Shape& shape) {
   std::unique_ptr<AcDbEntity> solid(nbemu::entityForShape(shape));
-  const int faces = solid->geometry()->faceCount();
+  const int faces = nbemu::geometryOf(*solid)->faceCount();
   for (auto _ : state) {
     for (int f = 1; f <= faces; ++f) {
       std::unique_ptr<AcDbEntity> face(

@@ -9,6 +9,7 @@
 #include <Standard_Failure.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/curve_geometry.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
@@ -49,7 +50,7 @@ std::optional<double> distanceInside(const TopoDS_Face& face, const gp_Pnt& poin
 
 std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d& at,
                                     double aperture, bool wireframe) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty() || !(aperture >= 0)) return std::nullopt;
   try {
     const gp_Pnt point = occt::toGp(at);
@@ -86,7 +87,7 @@ std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d&
 
 std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGePoint3d& at,
                                            double aperture) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty() || !(aperture >= 0)) return std::nullopt;
   try {
     const gp_Pnt point = occt::toGp(at);
@@ -112,7 +113,7 @@ std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGeP
 }
 
 bool isValidShape(const AcDbEntity& entity) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty()) return false;
   try {
     return BRepCheck_Analyzer(g->shape()).IsValid();

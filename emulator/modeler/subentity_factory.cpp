@@ -1,4 +1,5 @@
 #include "emulator/modeler/subentity_factory.h"
+#include "emulator/db/object_access.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRep_Tool.hxx>
@@ -19,7 +20,7 @@ namespace {
 template <class Entity>
 AcDbEntity* withShape(const TopoDS_Shape& shape) {
   auto* entity = new Entity();
-  entity->geometry()->setShape(shape);
+  nbemu::geometryOf(*entity)->setShape(shape);
   return entity;
 }
 

@@ -12,6 +12,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include "emulator/core/rx_define.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
 #include "host/dbbrep.h"
@@ -25,7 +26,7 @@ struct FaceFrame {
 };
 
 bool frameOf(const AcDbRegion& region, FaceFrame& frame) {
-  const nbemu::Geometry* g = region.geometry();
+  const nbemu::Geometry* g = nbemu::geometryOf(region);
   if (!g || g->isEmpty() || g->faceCount() < 1) return false;
   const TopoDS_Face& face = g->face(1);
   try {
@@ -55,7 +56,7 @@ bool frameOf(const AcDbRegion& region, FaceFrame& frame) {
 }  // namespace
 
 AcDbRegion::AcDbRegion() {
-  setGeometry(new nbemu::Geometry);
+  nbemu::setGeometry(*this, new nbemu::Geometry);
 }
 
 Acad::ErrorStatus AcDbRegion::getPlane(AcGePlane& plane) const {
@@ -76,9 +77,9 @@ Acad::ErrorStatus AcDbRegion::getNormal(AcGeVector3d& normal) const {
 }
 
 Acad::ErrorStatus AcDbRegion::getArea(double& area) const {
-  if (!geometry() || geometry()->isEmpty()) return Acad::eNotApplicable;
+  if (!nbemu::geometryOf(*this) || nbemu::geometryOf(*this)->isEmpty()) return Acad::eNotApplicable;
   try {
-    area = geometry()->area();
+    area = nbemu::geometryOf(*this)->area();
   } catch (const Standard_Failure&) {
     return Acad::eGeneralModelingFailure;
   }

@@ -29,6 +29,7 @@
 
 #include "emulator/core/rx_define.h"
 #include "emulator/db/entities/solid_shape.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "host/dbbrep.h"
 
@@ -238,11 +239,11 @@ bool runBoolean(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoD
 }  // namespace
 
 AcDb3dSolid::AcDb3dSolid() {
-  setGeometry(new nbemu::Geometry);
+  nbemu::setGeometry(*this, new nbemu::Geometry);
 }
 
 bool AcDb3dSolid::isNull() const {
-  return !geometry() || !geometry()->hasSolid();
+  return !nbemu::geometryOf(*this) || !nbemu::geometryOf(*this)->hasSolid();
 }
 
 Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* other) {
@@ -255,12 +256,13 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
   if (isNull() || other->isNull()) return Acad::eInvalidInput;
   TopoDS_Shape result;
   try {
-    if (!runBoolean(operation, geometry()->shape(), other->geometry()->shape(), result))
+    if (!runBoolean(operation, nbemu::geometryOf(*this)->shape(),
+                    nbemu::geometryOf(*other)->shape(), result))
       return Acad::eGeneralModelingFailure;
   } catch (const Standard_Failure&) {
     return Acad::eGeneralModelingFailure;
   }
-  geometry()->setShape(result);
-  other->geometry()->setShape(TopoDS_Shape());
+  nbemu::geometryOf(*this)->setShape(result);
+  nbemu::geometryOf(*other)->setShape(TopoDS_Shape());
   return Acad::eOk;
 }
