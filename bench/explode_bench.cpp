@@ -85,7 +85,7 @@ const TopoDS_Shape& modelShape(int index) {
         std::string(NB_SOURCE_DIR) + "/../shared/models/" + kModels[index]);
     TopoDS_Shape shape;
     if (imported.root && !imported.root->solids.empty()) {
-      shape = imported.root->solids[0]->geometry()->shape();
+      shape = nbemu::geometryOf(*imported.root->solids[0])->shape();
       for (AcDb3dSolid* s : imported.root->solids) delete s;
     }
     it = read.emplace(index, shape).first;

@@ -160,7 +160,7 @@ const Subject& model(int index) {
     nbemu::modeler::ImportResult imported = nbemu::modeler::importStep(
         std::string(NB_SOURCE_DIR) + "/../shared/models/" + kModels[index]);
     if (imported.root && !imported.root->solids.empty()) {
-      s.shape = imported.root->solids[0]->geometry()->shape();
+      s.shape = nbemu::geometryOf(*imported.root->solids[0])->shape();
       for (AcDb3dSolid* solid : imported.root->solids) delete solid;
       if (std::optional<CutSite> site = bendSite(s.shape)) {
         s.site = *site;

@@ -3,8 +3,10 @@
 
 #include "emulator/core/rx_define.h"
 #include "emulator/core/session.h"
+#include "emulator/db/database.h"
 #include "emulator/db/object_access.h"
 #include "emulator/db/outside_objects.h"
+#include "emulator/modeler/modeler.h"
 #include "host/dbobject.h"
 
 NB_RX_DEFINE_MEMBERS(AcDbObject, AcRxObject)
@@ -50,10 +52,15 @@ Acad::ErrorStatus AcDbObject::close() {
   nbemu::ObjectState& s = stateOf(*this);
   if (s.id.isNull()) return Acad::eNotInDatabase;
   if (!s.writer && s.readers == 0) return Acad::eWasNotOpenForRead;
-  if (s.writer)
+  auto& database = *static_cast<nbemu::Database*>(s.database);
+  if (s.writer) {
     s.writer = false;
-  else
+    database.touch();  // what a writer changed shows from now on
+    if (const auto* entity = AcDbEntity::cast(this)) nbemu::modeler::prepareForQueries(*entity);
+  } else {
     --s.readers;
+  }
+  if (s.readers == 0 && !s.writer) database.noteClosed(s.id);
   // A refused close still ends the open, so that the host's check after the
   // call reports only opens that were really left.
   if (nbemu::Session::exists() && nbemu::Session::current().faults().shouldFail("close"))

@@ -10,6 +10,7 @@
 #include <TopoDS.hxx>
 
 #include "emulator/modeler/curve_geometry.h"
+#include "emulator/modeler/face_data.h"
 #include "emulator/modeler/geometry.h"
 #include "host/dbbrep.h"
 #include "host/dbcurves.h"
@@ -54,6 +55,15 @@ bool isPlanar(const TopoDS_Face& face) {
 AcDbEntity* entityForFace(const TopoDS_Face& face) {
   if (face.IsNull()) return nullptr;
   return isPlanar(face) ? withShape<AcDbRegion>(face) : withShape<AcDbBody>(face);
+}
+
+AcDbEntity* entityForFace(const Geometry& geometry, int index) {
+  const std::shared_ptr<FaceData>& data = geometry.faceData(index);
+  if (!data || data->face().IsNull()) return nullptr;
+  AcDbEntity* entity =
+      data->planar() ? withShape<AcDbRegion>(data->face()) : withShape<AcDbBody>(data->face());
+  nbemu::geometryOf(*entity)->shareFaceData(data);
+  return entity;
 }
 
 AcDbEntity* entityForEdge(const TopoDS_Edge& edge) {

@@ -4,7 +4,6 @@
 //
 // GS markers of a shape with F faces: face i has marker i, edge j marker
 // F + j. A curve entity has no faces, so its one edge has marker 1.
-#include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <Standard_Failure.hxx>
 
@@ -89,7 +88,7 @@ AcDbEntity* AcDbEntity::subentPtr(const AcDbFullSubentPath& path) const {
     switch (path.subentId().type()) {
       case AcDb::kFaceSubentType:
         if (index < 1 || index > geometry->faceCount()) return nullptr;
-        return nbemu::entityForFace(geometry->face(index));
+        return nbemu::entityForFace(*geometry, index);
       case AcDb::kEdgeSubentType:
         if (index < 1 || index > geometry->edgeCount()) return nullptr;
         return nbemu::entityForEdge(geometry->edge(index));
@@ -131,7 +130,7 @@ Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray& entitySet) const {
     if (count == 0) return Acad::eNotApplicable;
     for (int i = 1; i <= count; ++i) {
       AcDbEntity* piece =
-          solid ? nbemu::entityForFace(geometry->face(i)) : nbemu::entityForEdge(geometry->edge(i));
+          solid ? nbemu::entityForFace(*geometry, i) : nbemu::entityForEdge(geometry->edge(i));
       if (piece) entitySet.append(piece);
     }
     return Acad::eOk;
@@ -146,8 +145,7 @@ Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents& extents) const {
     return nbemu::referenceExtents(*reference, extents);
   if (!geometry || geometry->isEmpty()) return Acad::eNotApplicable;
   try {
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(geometry->shape(), box, false, false);
+    const Bnd_Box& box = geometry->extents();
     if (box.IsVoid()) return Acad::eNotApplicable;
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);

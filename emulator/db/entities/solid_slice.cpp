@@ -109,6 +109,8 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
     tools.Append(cutter);
     splitter.SetArguments(arguments);
     splitter.SetTools(tools);
+    splitter.SetRunParallel(true);
+    splitter.SetUseOBB(true);
     splitter.Build();
     if (!splitter.IsDone() || splitter.HasErrors()) return Acad::eGeneralModelingFailure;
 
