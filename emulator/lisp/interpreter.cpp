@@ -112,6 +112,14 @@ bool Interpreter::isDefined(const std::string& name) const {
   return lookup(upper).isFunction() || specialForms_.count(upper) != 0;
 }
 
+std::vector<std::string> Interpreter::functionNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : variables_)
+    if (value.isFunction()) names.push_back(name);
+  for (const auto& [name, form] : specialForms_) names.push_back(name);
+  return names;
+}
+
 Value Interpreter::getVariable(const std::string& name) const {
   return lookup(upperCase(name));
 }

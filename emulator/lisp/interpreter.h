@@ -35,6 +35,8 @@ class Interpreter {
   void defineSpecialForm(const std::string& name, SpecialForm form);
   void undefine(const std::string& name);
   bool isDefined(const std::string& name) const;
+  // Every function and special form by name (upper case), for completion.
+  std::vector<std::string> functionNames() const;
 
   // ---- Variables (names are case-insensitive) --------------------------------
   Value getVariable(const std::string& name) const;  // nil when unset
