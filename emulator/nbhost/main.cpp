@@ -16,6 +16,7 @@
 #include "emulator/lisp/printer.h"
 #include "emulator/nbhost/options.h"
 #include "emulator/nbhost/repl.h"
+#include "emulator/sysvars/system_variable_functions.h"
 #include "host/adsdefs.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
       out.ensureNewline();
       return 1;
     }
+    nbemu::setDrawingFile(session, options->drawing);
   }
 
   for (const std::string& expr : options->expressions) {

@@ -67,6 +67,8 @@ TEST(SystemVariables, RefusalsInTheHostsWords) {
   EXPECT_EQ(host.prin1("(getvar \"ERRNO\")"), "20");
   host.session().lisp().evalText("(setvar \"PICKBOX\" 99)", "t.lsp");
   EXPECT_EQ(host.prin1("(getvar \"ERRNO\")"), "22");
+  EXPECT_EQ(host.prin1("(list (entlast) (getvar \"ERRNO\"))"), "(nil 10)");
+  EXPECT_EQ(host.prin1("(list (nentselp '(5 5 5)) (getvar \"ERRNO\"))"), "(nil 7)");
 }
 
 TEST(SystemVariables, PickboxIsThePickAperture) {
