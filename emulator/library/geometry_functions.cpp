@@ -27,7 +27,7 @@ constexpr double kTwoPi = 2 * 3.14159265358979323846;
 
 struct LispPoint {
   gp_Pnt p;
-  bool is2d;
+  bool is2d = false;
 };
 
 LispPoint pointArg(const Value& v) {
@@ -81,8 +81,8 @@ Value polarOf(Args& args) {
 // point give exactly that point.
 struct Meeting {
   gp_Pnt point;
-  double u;
-  double v;
+  double u = 0;
+  double v = 0;
 };
 
 std::optional<Meeting> meet(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c, const gp_Pnt& d) {

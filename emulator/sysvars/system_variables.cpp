@@ -11,7 +11,7 @@ using Type = SystemVariables::Type;
 
 struct Row {
   SystemVariables::Definition definition;
-  Value (*initial)();
+  Value (*initial)() = nullptr;
 };
 
 Value shortOf(int v) {

@@ -19,9 +19,9 @@ class SystemVariables {
   enum class SetResult { Ok, Unknown, ReadOnly, Rejected };
 
   struct Definition {
-    const char* name;  // upper case
-    Type type;
-    bool readOnly;
+    const char* name = "";  // upper case
+    Type type = Type::Short;
+    bool readOnly = false;
     int min = 0;  // Short only: the range accepted
     int max = 0;
   };

@@ -47,7 +47,8 @@ class Terminal : public testing::Test {
   std::string tmux(const std::string& args) { return shell("tmux -L " + server_ + " " + args); }
 
   void start() {
-    const std::string command = "NBHOST_HISTORY=" + history_ + " " + NB_NBHOST + "; echo EXITED; sleep 60";
+    const std::string command =
+        "NBHOST_HISTORY=" + history_ + " " + NB_NBHOST + "; echo EXITED; sleep 60";
     tmux("kill-session -t nb");
     tmux("new-session -d -s nb -x 150 -y 50 " + quoted(command));
   }
