@@ -152,6 +152,9 @@ TypedLine EditLineSource::readLine(const std::string& prompt) {
   std::fputs("\r", stdout);
   std::fflush(stdout);
 
+  // A Ctrl-C pressed while nothing was read or run has nothing to cancel:
+  // it must not cancel the next line.
+  g_interrupted = 0;
   escaped_ = false;
   int count = 0;
   const char* text = el_gets(el_, &count);
