@@ -86,6 +86,7 @@ Interpreter::Interpreter() : sink_(writeStdout) {
   installUnitBuiltins(*this);
   installVlListBuiltins(*this);
   installVlStringBuiltins(*this);
+  installVlFileBuiltins(*this);
   installControlBuiltins(*this);
   setVariable("PI", makeReal(3.14159265358979323846));
 }

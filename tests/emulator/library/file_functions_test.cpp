@@ -75,6 +75,22 @@ TEST_F(FileFunctions, FailuresGiveNilOrTheHostsError) {
   }
 }
 
+TEST_F(FileFunctions, FileNamesInParts) {
+  std::ofstream(path("five.txt")) << "12345";
+  const std::pair<std::string, std::string> cases[] = {
+      {"(vl-filename-base \"c:\\\\acad\\\\acad.exe\")", "\"acad\""},
+      {"(vl-filename-directory \"/a/b/c.lsp\")", "\"/a/b\""},
+      {"(vl-filename-directory \"c.lsp\")", "\"\""},
+      {"(vl-filename-extension \"/a/b.c/d.lsp\")", "\".lsp\""},
+      {"(vl-filename-extension \"/a/b.c/d\")", "nil"},
+      {"(vl-file-size " + lisp("five.txt") + ")", "5"},
+      {"(vl-file-size " + lisp("none.txt") + ")", "nil"},
+      {"(vl-file-directory-p " + lisp("") + ")", "T"},
+      {"(vl-file-directory-p " + lisp("five.txt") + ")", "nil"},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(host.prin1(text), value) << text;
+}
+
 // The support path: the running script's folder, then the install folder,
 // then the current folder.
 TEST_F(FileFunctions, FindfileAndLoadSearchTheSupportPath) {
