@@ -1,6 +1,7 @@
 #include "emulator/core/host_lisp_functions.h"
 
 #include "emulator/commands/command_lisp_functions.h"
+#include "emulator/picking/input_lisp_functions.h"
 #include "emulator/picking/picking_lisp_functions.h"
 
 namespace nbemu {
@@ -10,6 +11,7 @@ void defineHostLispFunctions(Session& session) {
   defineFaultFunctions(session);
   defineArxFunctions(session);
   definePickingLispFunctions(session);
+  defineInputLispFunctions(session);
   defineCommandLispFunctions(session);
 }
 

@@ -76,6 +76,7 @@ Interpreter::Interpreter() : sink_(writeStdout) {
   installCompareBuiltins(*this);
   installStringBuiltins(*this);
   installSystemBuiltins(*this);
+  installWildcardBuiltins(*this);
   setVariable("PI", makeReal(3.14159265358979323846));
 }
 

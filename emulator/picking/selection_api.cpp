@@ -15,6 +15,7 @@
 #include "emulator/picking/point_prompt.h"
 #include "emulator/picking/scene_pick.h"
 #include "emulator/picking/selection_sets.h"
+#include "emulator/picking/user_input.h"
 #include "host/ads.h"
 
 using nbemu::ScenePick;
@@ -40,13 +41,16 @@ Picked pickAt(Session& session, const AcGePoint3d& ucsPoint) {
   return picked;
 }
 
-// Asks once; a null or empty prompt gives the standard one.
+// Asks once under initget's rules; a null or empty prompt gives the
+// standard one. A keyword typed answers RTKWORD.
 Picked askAndPick(Session& session, const char* prompt) {
-  const std::string text = prompt && *prompt ? prompt : kSelectObjectPrompt;
-  nbemu::PointAnswer answer = nbemu::askPoint(session, text);
-  if (answer.status == RTCAN) return {RTCAN, {}, std::nullopt};
-  if (answer.status != RTNORM) return {RTERROR, {}, std::nullopt};  // Enter: nothing
-  return pickAt(session, answer.point);
+  nbemu::InputRequest request;
+  request.kind = nbemu::InputKind::kPick;
+  request.prompt = prompt && *prompt ? prompt : kSelectObjectPrompt;
+  nbemu::InputReply reply = nbemu::askUserInput(session, request);
+  if (reply.status == RTCAN || reply.status == RTKWORD) return {reply.status, {}, std::nullopt};
+  if (reply.status != RTNORM) return {RTERROR, {}, std::nullopt};  // Enter: nothing
+  return pickAt(session, reply.point);
 }
 
 void setName(Session& session, AcDbObjectId id, ads_name name) {
