@@ -3,6 +3,7 @@
 #include "emulator/commands/command_lisp_functions.h"
 #include "emulator/picking/input_lisp_functions.h"
 #include "emulator/picking/picking_lisp_functions.h"
+#include "emulator/picking/selection_lisp_functions.h"
 
 namespace nbemu {
 
@@ -12,6 +13,7 @@ void defineHostLispFunctions(Session& session) {
   defineArxFunctions(session);
   definePickingLispFunctions(session);
   defineInputLispFunctions(session);
+  defineSelectionLispFunctions(session);
   defineCommandLispFunctions(session);
 }
 

@@ -34,6 +34,7 @@ Database::Database(Session& session) : session_(session), tag_(nextDrawingTag())
   modelSpaceId_ = adopt(modelSpace, blockTableId_);
   blocksByName_[kModelSpace] = modelSpaceId_;
   blockContents_[modelSpaceId_.handle()];
+  layers_ = std::make_unique<LayerTable>(*this);
 }
 
 Database::~Database() {
@@ -49,6 +50,13 @@ void Database::clear() {
 
 AcDbObjectId Database::newObjectId() {
   AcDbObjectId id(nextHandle_++);
+  ids_.insert(id.handle());
+  return id;
+}
+
+AcDbObjectId Database::newRecordId() {
+  if (nextRecordHandle_ >= 0x2a0) return newObjectId();
+  AcDbObjectId id(nextRecordHandle_++);
   ids_.insert(id.handle());
   return id;
 }
@@ -80,6 +88,7 @@ Acad::ErrorStatus Database::addEntity(AcDbBlockTableRecord& block, AcDbEntity* e
   id = adopt(entity, blockId);
   ObjectAccess::writer(*entity) = true;  // open for write, as appended
   blockContents_[blockId.handle()].push_back(id);
+  layers_->adopt(id);
   return Acad::eOk;
 }
 
@@ -113,8 +122,17 @@ Acad::ErrorStatus Database::open(AcDbObject*& object, AcDbObjectId id, AcDb::Ope
   return Acad::eOk;
 }
 
-void Database::eraseNow(AcDbObjectId id) {
-  if (AcDbObject* o = peek(id)) ObjectAccess::erased(*o) = true;
+void Database::eraseNow(AcDbObjectId id, bool erasing) {
+  if (AcDbObject* o = peek(id)) ObjectAccess::erased(*o) = erasing;
+}
+
+std::vector<AcDbObjectId> Database::blockIds() const {
+  std::vector<AcDbObjectId> ids;
+  for (const auto& [name, id] : blocksByName_)
+    if (id != modelSpaceId_) ids.push_back(id);
+  std::sort(ids.begin(), ids.end(),
+            [](AcDbObjectId a, AcDbObjectId b) { return a.handle() < b.handle(); });
+  return ids;
 }
 
 AcDbBlockTableRecord* Database::modelSpace() const {

@@ -20,6 +20,7 @@
 #include "emulator/db/display.h"
 #include "emulator/lisp/builtin_args.h"
 #include "emulator/lisp/printer.h"
+#include "emulator/picking/dxf_lisp.h"
 #include "emulator/picking/entity_definition.h"
 #include "emulator/picking/input_lisp_functions.h"
 #include "host/ads.h"
@@ -150,28 +151,7 @@ Value entget(Session& session, Args& args) {
   const ads_name name = {e[0], e[1]};
   auto groups = entityDefinition(database, database.idOf(name));
   if (!groups) return lisp::nil();
-  std::vector<Value> pairs;
-  for (const DefinitionGroup& g : *groups) {
-    Value value;
-    switch (g.kind) {
-      case DefinitionGroup::Kind::kName: {
-        ads_name n;
-        database.nameOf(g.id, n);
-        value = nameValue(n);
-        break;
-      }
-      case DefinitionGroup::Kind::kText:
-        value = lisp::makeString(g.text);
-        break;
-      case DefinitionGroup::Kind::kPoint:
-        // (10 x y z): the point's list is the pair's tail.
-        value = lisp::makeList(
-            {lisp::makeReal(g.point.x), lisp::makeReal(g.point.y), lisp::makeReal(g.point.z)});
-        break;
-    }
-    pairs.push_back(lisp::cons(lisp::makeInt(g.code), value));
-  }
-  return lisp::makeList(pairs);
+  return groupsValue(database, *groups);
 }
 
 Value entlast(Args& args) {
