@@ -1,6 +1,7 @@
 #include "emulator/core/host_lisp_functions.h"
 
 #include "emulator/commands/command_lisp_functions.h"
+#include "emulator/picking/entity_lisp_functions.h"
 #include "emulator/picking/input_lisp_functions.h"
 #include "emulator/picking/picking_lisp_functions.h"
 #include "emulator/picking/selection_lisp_functions.h"
@@ -14,6 +15,7 @@ void defineHostLispFunctions(Session& session) {
   definePickingLispFunctions(session);
   defineInputLispFunctions(session);
   defineSelectionLispFunctions(session);
+  defineEntityLispFunctions(session);
   defineCommandLispFunctions(session);
 }
 

@@ -28,7 +28,6 @@ struct Element {
       case Kind::kOther:
         return std::isalnum(u) == 0;
       case Kind::kAny:
-        return true;
       case Kind::kRun:
         return true;
       case Kind::kSet: {

@@ -1,7 +1,6 @@
 // (entsel [prompt])            -> (ename (x y z)), a keyword or nil
 // (nentsel [prompt])           -> (ename (x y z) [matrix refs]), a keyword or nil
 // (nentselp [prompt] [point])  -> (ename (x y z) matrix (refs ...)) or nil
-// (entget ename)               -> ((-1 . ename) (0 . "3DSOLID") ...) or nil
 // (entlast)                    -> ename or nil
 // (osnap point mode)           -> (x y z) or nil
 // (host-setting "aperture" [number]), (host-setting "wireframe" [flag])
@@ -143,17 +142,6 @@ Value nentselp(Args& args) {
       {nameValue(name), pointValue(point), matrixValue(matrix), lisp::makeList(containers)});
 }
 
-Value entget(Session& session, Args& args) {
-  lisp::checkArgCount(args, 1, 1);
-  if (!args[0].isEname()) lisp::badArgType("lentityp", args[0]);
-  const Database& database = session.database();
-  const std::array<std::int32_t, 2> e = args[0].ename();
-  const ads_name name = {e[0], e[1]};
-  auto groups = entityDefinition(database, database.idOf(name));
-  if (!groups) return lisp::nil();
-  return groupsValue(database, *groups);
-}
-
 Value entlast(Args& args) {
   lisp::checkArgCount(args, 0, 0);
   ads_name name;
@@ -216,8 +204,6 @@ void definePickingLispFunctions(Session& session) {
   in.defineFunction("entsel", [](lisp::Interpreter&, Args& args) { return entsel(args); });
   in.defineFunction("nentsel", [](lisp::Interpreter&, Args& args) { return nentsel(args); });
   in.defineFunction("nentselp", [](lisp::Interpreter&, Args& args) { return nentselp(args); });
-  in.defineFunction("entget",
-                    [&session](lisp::Interpreter&, Args& args) { return entget(session, args); });
   in.defineFunction("entlast", [](lisp::Interpreter&, Args& args) { return entlast(args); });
   in.defineFunction("osnap", [](lisp::Interpreter&, Args& args) { return osnap(args); });
   in.defineFunction("host-setting", [&session](lisp::Interpreter&, Args& args) {

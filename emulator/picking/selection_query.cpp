@@ -30,7 +30,11 @@ bool eligible(Session& session, const SelectionQuery& query, AcDbObjectId id) {
   }
   if (!query.filter) return true;
   auto groups = entityDefinition(database, id);
-  return groups && query.filter->accepts(*groups);
+  if (!groups) return false;
+  // (-3 ("APP")) in a filter asks for extended data of that application.
+  for (const XdataBlock& block : database.xdata().of(id))
+    groups->push_back(DxfGroup::ofText(-3, block.application));
+  return query.filter->accepts(*groups);
 }
 
 // What a pick may take: not on a frozen or switched-off layer.
@@ -209,7 +213,7 @@ std::optional<SelectionFilter> filterOfChain(const resbuf* chain, std::string& e
   std::vector<DxfGroup> items;
   for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
     // Group 0 travels as RTDXF0: a 0 would end ads_buildlist's list.
-    const short code = rb->restype == RTDXF0 ? 0 : rb->restype;
+    const short code = rb->restype == RTDXF0 ? short{0} : rb->restype;
     DxfGroup::Kind kind;
     if (!dxfKindOf(code, kind)) {
       error = "no group code " + std::to_string(code);
