@@ -27,6 +27,7 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
 
   AcGeMatrix3d transform;
   bool useTransform = false;
+#if !defined(NB_R13)  // the older host has no block transform to import
   if (options.containers && options.containers->length() == 2) {
     useTransform = true;
     AcDbEntity* reference = nullptr;
@@ -39,6 +40,7 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
       transform = blockRef->blockTransform();
     reference->close();
   }
+#endif
 
   resbuf* head = nullptr;
   resbuf* tail = nullptr;

@@ -17,6 +17,7 @@
 #include "solid/curved_face_selection.h"
 #include "solid/exploded_faces.h"
 #include "solid/sat_export.h"
+#include "solid/sat_file_lock.h"
 #include "solid/seam_cut_steps.h"
 #include "solid/solid_editing.h"
 
@@ -64,6 +65,7 @@ bool faceAxis(AcDbObjectId faceId, AcGePoint3d& a, AcGePoint3d& p) {
   }
   ads_name faceName;
   acdbGetAdsName(faceName, faceId);
+  SatFileLock lock(path);  // another session may share the install folder
   if (!exportSat(faceName, path) || readFaceAxis(path, a, p) != kFaceAxisRead) {
     endWithNil(faceId);
     return false;

@@ -7,6 +7,7 @@ list(APPEND NB_MODULE_SOURCES
   solid/ras_function.cpp
   solid/result_chain.cpp
   solid/sat_export.cpp
+  solid/sat_file_lock.cpp
   solid/curved_face_selection.cpp
   solid/edge_lines.cpp
   solid/seam_cut.cpp
