@@ -26,6 +26,7 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
 
   AcGeMatrix3d transform;
   bool useTransform = false;
+#if !defined(NB_R13)  // the older host has no block transform to import
   if (options.containers && options.containers->length() == 2) {
     Pick pick;
     pick.entityId = entityId;
@@ -34,6 +35,7 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
     if (!reference.isOpen()) return nullptr;
     useTransform = blockTransformOf(pick, *reference.get(), transform);
   }
+#endif
 
   resbuf* head = nullptr;
   resbuf* tail = nullptr;

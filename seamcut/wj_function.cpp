@@ -21,6 +21,7 @@
 #include "seamcut/solid_editing.h"
 #include "solid/exploded_faces.h"
 #include "solid/sat_export.h"
+#include "solid/sat_file_lock.h"
 
 namespace nb {
 
@@ -64,6 +65,7 @@ bool faceAxis(AcDbObjectId faceId, AcGePoint3d& a, AcGePoint3d& p) {
   }
   ads_name faceName;
   acdbGetAdsName(faceName, faceId);
+  SatFileLock lock(path);  // another session may share the install folder
   if (!exportSat(faceName, path) || readFaceAxis(path, a, p) != kFaceAxisRead) {
     eraseAndEndWithNil(faceId);
     return false;

@@ -12,6 +12,7 @@
 #include "solid/cone_surface_reader.h"
 #include "solid/result_chain.h"
 #include "solid/sat_export.h"
+#include "solid/sat_file_lock.h"
 
 namespace nb {
 
@@ -132,8 +133,11 @@ resbuf* describeBody(const AcDbBody& body, AcDbObjectId bodyId) {
       ads_printf("\nARX: Can't find LISP variable nbkat.");
       return nullptr;
   }
-  if (!exportSat(name, path)) return nullptr;
-  resbuf* cones = readConeSurfaces(path);
+  resbuf* cones = nullptr;
+  {
+    SatFileLock lock(path);  // another session may share the install folder
+    if (exportSat(name, path)) cones = readConeSurfaces(path);
+  }
   if (!cones) return nullptr;
   chain.appendChain(cones);
 

@@ -7,4 +7,5 @@ list(APPEND NB_MODULE_SOURCES
   solid/ras_function.cpp
   solid/result_chain.cpp
   solid/sat_export.cpp
+  solid/sat_file_lock.cpp
 )
