@@ -47,6 +47,7 @@ Answer Input::ask(const std::string& prompt) {
     TypedLine line = source_->readLine(prompt);
     if (line.kind != TypedLine::Kind::End) {
       Answer a{line.kind == TypedLine::Kind::Escape, line.text};
+      if (watcher_) watcher_(a);
       std::string shown = a.escape ? std::string("*Cancel*") : a.text;
       // A terminal showed what was typed; the transcript keeps it too.
       if (source_->echoes())

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -41,6 +42,11 @@ class Input {
   // Where to read when nothing is queued (null: nowhere, so Esc).
   void setLineSource(LineSource* source) { source_ = source; }
   LineSource* lineSource() const { return source_; }
+  // Told of every answer a person gave through the line source (a recorder
+  // of the session); queued answers are not told.
+  void setAnswerWatcher(std::function<void(const Answer&)> watcher) {
+    watcher_ = std::move(watcher);
+  }
   // A stream to read lines from when nothing is queued (null: none).
   void setTerminal(std::istream* terminal);
 
@@ -52,6 +58,7 @@ class Input {
   Transcript& transcript_;
   std::deque<Answer> queue_;
   LineSource* source_ = nullptr;
+  std::function<void(const Answer&)> watcher_;
   std::unique_ptr<StreamLineSource> streamSource_;  // set by setTerminal
 };
 
