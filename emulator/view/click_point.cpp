@@ -46,8 +46,8 @@ std::optional<std::string> clickedPointText(Session& session, const PageInput& c
     if (!g || g->isEmpty()) return;
     AcGeMatrix3d toLocal;
     if (!leaf.toWorld.inverse(toLocal, 1e-12)) return;
-    const gp_Pnt local = occt::toGp(
-        toLocal * AcGePoint3d(click.point[0], click.point[1], click.point[2]));
+    const gp_Pnt local =
+        occt::toGp(toLocal * AcGePoint3d(click.point[0], click.point[1], click.point[2]));
     try {
       std::optional<gp_Pnt> on;
       if (click.onEdge && click.index >= 1 && click.index <= g->edgeCount()) {

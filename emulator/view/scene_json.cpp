@@ -45,7 +45,7 @@ json meshJson(const ShapeMesh& mesh) {
     faces.push_back({{"n", f.index}, {"s", f.surface}, {"first", f.first}, {"count", f.count}});
   json edges = json::array();
   for (const MeshEdge& e : mesh.edges)
-    edges.push_back({{"n", e.index}, {"c", e.curve}, {"points", encode(e.points)}});
+    edges.push_back({{"n", e.index}, {"c", e.curve}, {"f", e.faces}, {"points", encode(e.points)}});
   return {{"positions", encode(mesh.positions)},
           {"normals", encode(mesh.normals)},
           {"triangles", encode(mesh.triangles)},
@@ -72,10 +72,8 @@ std::string sceneToJson(const ViewScene& scene) {
     char meshKey[32];
     std::snprintf(meshKey, sizeof meshKey, "m%p", static_cast<const void*>(e.mesh.get()));
     if (!meshes.contains(meshKey)) meshes[meshKey] = meshJson(*e.mesh);
-    entities.push_back({{"key", e.key()},
-                        {"type", e.type},
-                        {"mesh", meshKey},
-                        {"matrix", matrixJson(e.toWorld)}});
+    entities.push_back(
+        {{"key", e.key()}, {"type", e.type}, {"mesh", meshKey}, {"matrix", matrixJson(e.toWorld)}});
   }
   json out = {{"entities", entities}, {"meshes", meshes}};
   return out.dump();

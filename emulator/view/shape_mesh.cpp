@@ -20,9 +20,9 @@
 namespace nbemu {
 
 std::string surfaceTypeName(int type) {
-  static const char* const names[] = {"plane",  "cylinder",   "cone",      "sphere",
-                                      "torus",  "bezier",     "bspline",   "revolution",
-                                      "extrusion", "offset",  "other"};
+  static const char* const names[] = {"plane",     "cylinder", "cone",    "sphere",
+                                      "torus",     "bezier",   "bspline", "revolution",
+                                      "extrusion", "offset",   "other"};
   return type >= 0 && type < 11 ? names[type] : "other";
 }
 
@@ -104,8 +104,10 @@ std::shared_ptr<ShapeMesh> buildMesh(const Geometry& geometry) {
     // Faces without triangles are drawn by their edges alone.
   }
   for (int i = 1; i <= geometry.faceCount(); ++i) addFace(geometry.face(i), i, *mesh);
-  for (int j = 1; j <= geometry.edgeCount(); ++j)
+  for (int j = 1; j <= geometry.edgeCount(); ++j) {
     addEdge(geometry.edge(j), j, deflection, *mesh);
+    mesh->edges.back().faces = geometry.facesOfEdge(j);
+  }
   return mesh;
 }
 

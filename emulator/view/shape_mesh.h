@@ -21,15 +21,16 @@ struct MeshFace {
 };
 
 struct MeshEdge {
-  int index = 0;        // the edge's subentity number (its GS marker less the faces)
-  std::string curve;    // "line", "circle", ...
+  int index = 0;              // the edge's subentity number (its GS marker less the faces)
+  std::string curve;          // "line", "circle", ...
   std::vector<float> points;  // x, y, z of each polyline vertex
+  std::vector<int> faces;     // the faces that meet at it
 };
 
 // In the shape's own coordinates.
 struct ShapeMesh {
-  std::vector<float> positions;         // x, y, z per vertex
-  std::vector<float> normals;           // one per vertex, outward
+  std::vector<float> positions;          // x, y, z per vertex
+  std::vector<float> normals;            // one per vertex, outward
   std::vector<std::uint32_t> triangles;  // three vertex indexes each
   std::vector<MeshFace> faces;
   std::vector<MeshEdge> edges;

@@ -21,8 +21,7 @@ constexpr std::size_t kLongestLine = 4096;
 bool sameSecret(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   unsigned char diff = 0;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
   return diff == 0;
 }
 
@@ -113,7 +112,9 @@ struct ViewServer::Impl {
 };
 
 ViewServer::ViewServer(ViewState& state, ViewFiles files)
-    : impl_(std::make_unique<Impl>()), state_(state), files_(std::move(files)),
+    : impl_(std::make_unique<Impl>()),
+      state_(state),
+      files_(std::move(files)),
       token_(newViewToken()) {}
 
 ViewServer::~ViewServer() {
@@ -136,8 +137,8 @@ bool ViewServer::start(std::string& error) {
     const std::string origin = req.get_header_value("Origin");
     const bool originOk = !req.has_header("Origin") || origin == "http://127.0.0.1:" + port ||
                           origin == "http://localhost:" + port;
-    std::string token = req.has_param("t") ? req.get_param_value("t")
-                                           : req.get_header_value("X-Nb-Token");
+    std::string token =
+        req.has_param("t") ? req.get_param_value("t") : req.get_header_value("X-Nb-Token");
     if (!hostOk || !originOk || !sameSecret(token, token_)) {
       res.status = 403;
       res.set_content("forbidden\n", "text/plain");

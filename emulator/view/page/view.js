@@ -132,7 +132,7 @@
       var first = segments.length / 6;
       for (var i = 0; i + 5 < p.length; i += 3)
         segments.push(p[i], p[i + 1], p[i + 2], p[i + 3], p[i + 4], p[i + 5]);
-      item.edges.push({ n: edge.n, c: edge.c, first: first, count: segments.length / 6 - first, points: p });
+      item.edges.push({ n: edge.n, c: edge.c, f: edge.f, first: first, count: segments.length / 6 - first, points: p });
     });
     if (segments.length) {
       var lg = new THREE.BufferGeometry();
@@ -288,6 +288,67 @@
       if (hit && hit.item === item && hit.kind === 'face' && hit.n === n) return { x: x, y: y };
     }
     return best;
+  };
+  // A pixel where edge n shows (the middle of one of its segments).
+  nb.pixelOfEdge = function (key, n) {
+    var item = entities[key];
+    var e = item && item.edges.filter(function (x) { return x.n === n; })[0];
+    if (!e) return null;
+    var rect = renderer.domElement.getBoundingClientRect();
+    item.group.updateMatrixWorld(true);
+    for (var i = 0; i + 5 < e.points.length; i += 3) {
+      var c = new THREE.Vector3((e.points[i] + e.points[i + 3]) / 2, (e.points[i + 1] + e.points[i + 4]) / 2,
+                                (e.points[i + 2] + e.points[i + 5]) / 2);
+      c.applyMatrix4(item.group.matrixWorld).project(camera);
+      var x = rect.left + (c.x + 1) / 2 * rect.width, y = rect.top + (1 - c.y) / 2 * rect.height;
+      var hit = hitAt(x, y);
+      if (hit && hit.item === item && hit.kind === 'edge' && hit.n === n) return { x: x, y: y };
+    }
+    return null;
+  };
+  // The world plane of a face from its first triangle: normal and offset.
+  function planeOf(item, f) {
+    var p = item.positions, t = item.triangles, v = [];
+    for (var k = 0; k < 3; ++k) {
+      var i = t[3 * f.first + k];
+      v.push(new THREE.Vector3(p[3 * i], p[3 * i + 1], p[3 * i + 2]).applyMatrix4(item.group.matrixWorld));
+    }
+    var n = new THREE.Vector3().subVectors(v[1], v[0]).cross(new THREE.Vector3().subVectors(v[2], v[0])).normalize();
+    return { normal: [n.x, n.y, n.z], offset: n.dot(v[0]) };
+  }
+  function faceArea(item, f) {
+    var p = item.positions, t = item.triangles, sum = 0;
+    for (var j = f.first; j < f.first + f.count; ++j) {
+      var a = new THREE.Vector3().fromArray(p, 3 * t[3 * j]), b = new THREE.Vector3().fromArray(p, 3 * t[3 * j + 1]);
+      var c = new THREE.Vector3().fromArray(p, 3 * t[3 * j + 2]);
+      sum += b.sub(a).cross(c.sub(a)).length() / 2;
+    }
+    return sum;
+  }
+  // The biggest planar face that shows, with its plane (for tests).
+  nb.firstPlanarFace = function (key) {
+    var item = entities[key];
+    item.group.updateMatrixWorld(true);
+    var faces = item.faces.filter(function (f) { return f.s === 'plane' && f.count > 0; })
+      .sort(function (a, b) { return faceArea(item, b) - faceArea(item, a); });
+    for (var i = 0; i < faces.length; ++i) {
+      if (!nb.pixelOfFace(key, faces[i].n)) continue;
+      var plane = planeOf(item, faces[i]);
+      return { n: faces[i].n, normal: plane.normal, offset: plane.offset };
+    }
+    return null;
+  };
+  // A straight edge between two planar faces that shows (for tests).
+  nb.edgeBetweenPlanarFaces = function (key) {
+    var item = entities[key];
+    var planar = function (n) { return item.faces.some(function (f) { return f.n === n && f.s === 'plane'; }); };
+    for (var i = 0; i < item.edges.length; ++i) {
+      var e = item.edges[i];
+      if (e.c === 'line' && e.f.length === 2 && planar(e.f[0]) && planar(e.f[1]) && nb.pixelOfEdge(key, e.n) &&
+          (nb.pixelOfFace(key, e.f[0]) || nb.pixelOfFace(key, e.f[1])))
+        return { n: e.n, faces: e.f };
+    }
+    return null;
   };
   nb.keys = function () { return Object.keys(entities); };
 
