@@ -36,6 +36,7 @@ void Input::setTerminal(std::istream* terminal) {
 }
 
 Answer Input::ask(const std::string& prompt) {
+  if (beforeAsk_) beforeAsk_(prompt);
   transcript_.write(prompt);
   if (!queue_.empty()) {
     Answer a = queue_.front();

@@ -47,6 +47,9 @@ class Input {
   void setAnswerWatcher(std::function<void(const Answer&)> watcher) {
     watcher_ = std::move(watcher);
   }
+  // Called with each prompt before it is shown (the transcript's note of
+  // what is lit).
+  void setBeforeAsk(std::function<void(const std::string&)> hook) { beforeAsk_ = std::move(hook); }
   // A stream to read lines from when nothing is queued (null: none).
   void setTerminal(std::istream* terminal);
 
@@ -59,6 +62,7 @@ class Input {
   std::deque<Answer> queue_;
   LineSource* source_ = nullptr;
   std::function<void(const Answer&)> watcher_;
+  std::function<void(const std::string&)> beforeAsk_;
   std::unique_ptr<StreamLineSource> streamSource_;  // set by setTerminal
 };
 

@@ -2,6 +2,7 @@
 
 #include "emulator/commands/command_lisp_functions.h"
 #include "emulator/picking/picking_lisp_functions.h"
+#include "emulator/view/view_lisp_functions.h"
 
 namespace nbemu {
 
@@ -11,6 +12,7 @@ void defineHostLispFunctions(Session& session) {
   defineArxFunctions(session);
   definePickingLispFunctions(session);
   defineCommandLispFunctions(session);
+  defineViewLispFunctions(session);
 }
 
 }  // namespace nbemu

@@ -16,6 +16,7 @@
 #include "emulator/nbhost/options.h"
 #include "emulator/nbhost/repl.h"
 #include "emulator/nbhost/view_session.h"
+#include "emulator/view/snapshot.h"
 #include "host/adsdefs.h"
 
 namespace fs = std::filesystem;
@@ -116,6 +117,13 @@ int main(int argc, char** argv) {
   else if (options->script.empty() && options->expressions.empty() && onTerminal)
     nbemu::runInteractive(session, terminal);
 
+  if (!options->snapshotFile.empty()) {
+    std::string why;
+    if (!nbemu::writeSnapshot(session, options->snapshotFile, why)) {
+      std::cerr << "nbhost: " << why << "\n";
+      session.noteFailure();
+    }
+  }
   out.ensureNewline();
   out.setEcho(&std::cout);
   view.reset();
