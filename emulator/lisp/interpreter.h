@@ -21,7 +21,7 @@ class Interpreter {
   using SpecialForm = std::function<Value(Interpreter&, const Value& argForms)>;
 
   struct EvalResult {
-    bool ok;
+    bool ok = false;
     Value value;
   };
 
