@@ -20,8 +20,7 @@ void endOnSignal(int) {
 }  // namespace
 
 ViewSession::ViewSession(Session& session, ViewFiles files)
-    : session_(session),
-      publisher_(session, state_),
+    : publisher_(session, state_),
       server_(state_, std::move(files)),
       source_(session, state_, publisher_, STDIN_FILENO) {}
 

@@ -28,7 +28,6 @@ class ViewSession {
   std::ostream& echo() { return publisher_.echo(); }
 
  private:
-  Session& session_;
   ViewState state_;
   ViewPublisher publisher_;
   ViewServer server_;

@@ -66,10 +66,10 @@ std::optional<std::string> facePointText(Session& session, const SceneLeaf& leaf
   const MeshFace& info = mesh->faces[static_cast<std::size_t>(face - 1)];
   const auto& p = mesh->positions;
   const auto& t = mesh->triangles;
-  auto vertex = [&](std::uint32_t i) { return gp_Pnt(p[3 * i], p[3 * i + 1], p[3 * i + 2]); };
+  auto vertex = [&](std::size_t i) { return gp_Pnt(p[3 * i], p[3 * i + 1], p[3 * i + 2]); };
   // The biggest triangles first: their middles lie farthest from the edges.
   std::vector<std::pair<double, gp_Pnt>> centres;
-  for (std::uint32_t k = info.first; k < info.first + info.count; ++k) {
+  for (std::size_t k = info.first; k < std::size_t{info.first} + info.count; ++k) {
     const gp_Pnt a = vertex(t[3 * k]), b = vertex(t[3 * k + 1]), c = vertex(t[3 * k + 2]);
     const double area = gp_Vec(a, b).Crossed(gp_Vec(a, c)).Magnitude();
     centres.emplace_back(area, gp_Pnt((a.XYZ() + b.XYZ() + c.XYZ()) / 3));

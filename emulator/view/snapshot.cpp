@@ -59,8 +59,8 @@ struct Triangle {
 
 struct Polyline {
   std::vector<Vec> points;
-  bool lit;
-  bool free;  // an entity of edges only (a line, an arc)
+  bool lit = false;
+  bool free = false;  // an entity of edges only (a line, an arc)
 };
 
 void draw(cairo_t* cr, const ViewScene& scene, int width, int height) {
@@ -101,7 +101,8 @@ void draw(cairo_t* cr, const ViewScene& scene, int width, int height) {
       for (std::uint32_t t = f.first; t < f.first + f.count; ++t) {
         Vec v[3];
         for (int k = 0; k < 3; ++k)
-          v[k] = world(e.toWorld, &m.positions[3 * m.triangles[3 * t + k]]);
+          v[k] =
+              world(e.toWorld, &m.positions[std::size_t{3} * m.triangles[std::size_t{3} * t + k]]);
         const Vec n = unit(cross(sub(v[1], v[0]), sub(v[2], v[0])));
         const double shade = 0.45 + 0.6 * std::fabs(dot(n, light));
         Triangle tri{

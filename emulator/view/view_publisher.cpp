@@ -53,7 +53,13 @@ int ViewPublisher::Tee::sync() {
 
 ViewPublisher::ViewPublisher(Session& session, ViewState& state)
     : session_(session), state_(state), tee_(std::cout, *this), echo_(&tee_) {
-  watcher_ = session_.display().addWatcher([this](Display::Change) { publishHighlights(); });
+  // A flush shows the drawing as it is now, changed entities too.
+  watcher_ = session_.display().addWatcher([this](Display::Change change) {
+    if (change == Display::Change::kFlush)
+      publishScene();
+    else
+      publishHighlights();
+  });
 }
 
 ViewPublisher::~ViewPublisher() {

@@ -127,7 +127,7 @@ std::string ViewServer::address() const {
 
 bool ViewServer::start(std::string& error) {
   httplib::Server& server = impl_->server;
-  server.set_payload_max_length(64 * 1024);
+  server.set_payload_max_length(std::size_t{64} * 1024);
   server.set_keep_alive_max_count(1000);
 
   server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {

@@ -91,6 +91,19 @@ TEST_P(ViewHostTest, TheTranscriptSaysWhatIsLitAtTheCyclingPrompt) {
   }
 }
 
+TEST_P(ViewHostTest, TheTranscriptSaysWhenACallLeavesAnotherUcsCurrent) {
+  // Placement by two edges of the top face leaves their three-point UCS.
+  host_.clearPrinted();
+  host_.eval("(queue-answers \"50,0,3\" \"0,25,3\" \"90,20,0\" \"\" \"\")");
+  host_.eval("(nb_arx_select_placement)");
+  EXPECT_NE(host_.printed().find("\n[ucs] origin 100,0,3 x -1,0,0 y 0,1,0"), std::string::npos)
+      << host_.printed();
+  // A call that changes no UCS says nothing of it.
+  host_.clearPrinted();
+  host_.eval("(nb_ads_cp)");
+  EXPECT_EQ(host_.printed().find("[ucs]"), std::string::npos) << host_.printed();
+}
+
 // A terminal that takes a snapshot at "Next/<Accept>", then accepts.
 class SnapshotAtPrompt : public nbemu::LineSource {
  public:
