@@ -107,9 +107,11 @@ async function main() {
     await waitFor(page, `nbView.hover.indexOf('face ${face.n} plane') >= 0`, 'hover names the face');
     check((await page.evaluate(() => nbView.hover)).indexOf('face ' + face.n + ' plane') >= 0,
           'hover names the face and its surface type');
+    const clickedAt = Date.now();
     await page.mouse.click(at.x, at.y);
     await waitFor(page, `nbView.waiting && nbView.version > ${await page.evaluate(() => nbView.version)}`,
                   'the next prompt opens');
+    console.log('# click to the next prompt on the page: ' + (Date.now() - clickedAt) + ' ms');
     const first = values(view.output());
     check(first.length === 1, 'the click answered the first call');
     if (first.length === 1) {
@@ -158,8 +160,21 @@ async function main() {
     // 3. Esc cancels the prompt.
     await page.keyboard.press('Escape');
     await waitFor(page, `nbView.waiting && nbView.prompt === 'Command: '`, 'Esc cancels');
-    check(values(view.output()).length === 3, 'three calls answered (the last with nil)');
-    if (values(view.output()).length !== 3) console.log(view.output());
+    check(values(view.output()).length === 3, 'three calls answered (the last cancelled)');
+
+    // 4. At Command: the page's line is the terminal's: what it makes and
+    //    erases appears and goes without a reload.
+    const typeLine = async (text) => {
+      await page.focus('#line');
+      await page.keyboard.type(text);
+      await page.keyboard.press('Enter');
+    };
+    await typeLine('(command "_.BOX" \'(200 0 0) \'(210 10 10))');
+    await waitFor(page, 'nbView.keys().length === 2 && nbView.waiting', 'a new box appears');
+    check((await page.evaluate(() => nbView.keys().length)) === 2, 'an entity made at Command: appears');
+    await typeLine('(command "_.ERASE" (entlast) "")');
+    await waitFor(page, 'nbView.keys().length === 1 && nbView.waiting', 'the box goes');
+    check((await page.evaluate(() => nbView.keys().length)) === 1, 'an erased entity goes');
 
     await page.click('#end');
     const code = await view.done;
@@ -171,7 +186,7 @@ async function main() {
 
   // 4. The recorded answers replay headless to the same values.
   const replay = spawnSync(nbhost, ['--drawing', model, '--answers', record, ...calls], { encoding: 'utf8' });
-  const want = values(view.output()), got = values(replay.stdout);
+  const want = values(view.output()).slice(0, 3), got = values(replay.stdout);
   check(want.length === 3 && JSON.stringify(got) === JSON.stringify(want),
         'the recorded session replays headless to the same values');
 }
