@@ -35,6 +35,15 @@ function startView(args) {
   return { child, address, done, output: () => out };
 }
 
+function post(url, body) {
+  return new Promise((resolve) => {
+    const req = http.request(url, { method: 'POST', headers: { 'Content-Type': 'application/json' } },
+                             (res) => { res.resume(); resolve(res.statusCode); });
+    req.on('error', () => resolve(0));
+    req.end(body);
+  });
+}
+
 function get(url, headers) {
   return new Promise((resolve) => {
     http.get(url, { headers: headers || {} }, (res) => { res.resume(); resolve(res.statusCode); })
@@ -83,6 +92,11 @@ async function main() {
   check((await get(base + '/scene?t=' + token, { Host: 'example.com' })) === 403,
         'a request naming another host is refused');
   check((await get(base + '/scene?t=' + token)) === 200, 'data with the token is served');
+  check((await post(base + '/answer', '{"text":""}')) === 403, 'an answer without the token is refused');
+  // Malformed answers get an HTTP error and leave the prompt waiting.
+  for (const body of ['{bad', '[]', '{"text":"a\\nb"}', '{"text":7}', '{"pick":{"key":"2a2"}}',
+                      '{"pick":{"key":"2a2","kind":"face","index":1,"point":[1,2,"x"]}}'])
+    check((await post(base + '/answer?t=' + token, body)) === 400, 'a malformed answer is refused: ' + body);
 
   const browser = await puppeteer.launch({
     executablePath: process.env.NB_CHROMIUM || '/usr/bin/chromium',
@@ -107,9 +121,10 @@ async function main() {
     await waitFor(page, `nbView.hover.indexOf('face ${face.n} plane') >= 0`, 'hover names the face');
     check((await page.evaluate(() => nbView.hover)).indexOf('face ' + face.n + ' plane') >= 0,
           'hover names the face and its surface type');
+    const before = await page.evaluate(() => nbView.version);
     const clickedAt = Date.now();
     await page.mouse.click(at.x, at.y);
-    await waitFor(page, `nbView.waiting && nbView.version > ${await page.evaluate(() => nbView.version)}`,
+    await waitFor(page, `nbView.waiting && nbView.version > ${before} && /Select Face/.test(nbView.prompt)`,
                   'the next prompt opens');
     console.log('# click to the next prompt on the page: ' + (Date.now() - clickedAt) + ' ms');
     const first = values(view.output());
@@ -184,7 +199,13 @@ async function main() {
     view.child.kill('SIGTERM');
   }
 
-  // 4. The recorded answers replay headless to the same values.
+  // 5. A termination signal ends a view session cleanly.
+  const signalled = startView(['-e', '(getpoint)']);
+  await signalled.address;
+  signalled.child.kill('SIGTERM');
+  check((await signalled.done) === 0, 'SIGTERM ends the session cleanly');
+
+  // 6. The recorded answers replay headless to the same values.
   const replay = spawnSync(nbhost, ['--drawing', model, '--answers', record, ...calls], { encoding: 'utf8' });
   const want = values(view.output()).slice(0, 3), got = values(replay.stdout);
   check(want.length === 3 && JSON.stringify(got) === JSON.stringify(want),
