@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "emulator/core/session.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/curve_geometry.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
@@ -42,7 +43,7 @@ std::optional<std::string> clickedPointText(Session& session, const PageInput& c
     probe.stack.push_back(leaf.id);
     probe.stack.insert(probe.stack.end(), leaf.containers.begin(), leaf.containers.end());
     if (probe.key() != click.key) return;
-    const Geometry* g = leaf.entity->geometry();
+    const Geometry* g = nbemu::geometryOf(*leaf.entity);
     if (!g || g->isEmpty()) return;
     AcGeMatrix3d toLocal;
     if (!leaf.toWorld.inverse(toLocal, 1e-12)) return;

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "emulator/core/session.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
 #include "emulator/picking/point_text.h"
@@ -60,7 +61,7 @@ std::string shortPointText(const AcGePoint3d& p) {
 }
 
 std::optional<std::string> facePointText(Session& session, const SceneLeaf& leaf, int face) {
-  const Geometry* g = leaf.entity->geometry();
+  const Geometry* g = nbemu::geometryOf(*leaf.entity);
   if (!g || face < 1 || face > g->faceCount()) return std::nullopt;
   std::shared_ptr<const ShapeMesh> mesh = meshOf(*g);
   const MeshFace& info = mesh->faces[static_cast<std::size_t>(face - 1)];
@@ -93,7 +94,7 @@ std::optional<std::string> facePointText(Session& session, const SceneLeaf& leaf
 }
 
 std::optional<std::string> edgePointText(Session& session, const SceneLeaf& leaf, int edge) {
-  const Geometry* g = leaf.entity->geometry();
+  const Geometry* g = nbemu::geometryOf(*leaf.entity);
   if (!g || edge < 1 || edge > g->edgeCount()) return std::nullopt;
   try {
     BRepAdaptor_Curve curve(g->edge(edge));

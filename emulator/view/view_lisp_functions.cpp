@@ -8,6 +8,7 @@
 #include <string>
 
 #include "emulator/core/session.h"
+#include "emulator/db/object_access.h"
 #include "emulator/lisp/builtin_args.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/picking/point_text.h"
@@ -48,7 +49,7 @@ Value hostFaces(Session& session, Args& args) {
   const ads_name name = {e[0], e[1]};
   SceneLeaf leaf;
   if (!leafOf(session, session.database().idOf(name), leaf)) return lisp::nil();
-  const Geometry* g = leaf.entity->geometry();
+  const Geometry* g = nbemu::geometryOf(*leaf.entity);
   if (!g || g->faceCount() == 0) return lisp::nil();
   std::shared_ptr<const ShapeMesh> mesh = meshOf(*g);
   std::vector<Value> faces;
@@ -86,8 +87,9 @@ std::string litLine(Session& session) {
   for (const ViewEntity& e : lit.entities) {
     SceneLeaf leaf;
     const bool drawn = findLeaf(session, e.stack, leaf);
-    const std::shared_ptr<const ShapeMesh> mesh =
-        drawn && leaf.entity->geometry() ? meshOf(*leaf.entity->geometry()) : nullptr;
+    const std::shared_ptr<const ShapeMesh> mesh = drawn && nbemu::geometryOf(*leaf.entity)
+                                                      ? meshOf(*nbemu::geometryOf(*leaf.entity))
+                                                      : nullptr;
     auto item = [&](const std::string& what) {
       line += (line.empty() ? "" : "; ") + entityName(e.id) + " " + what;
     };

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "emulator/core/session.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/picking/scene_walk.h"
 #include "emulator/view/scene_json.h"
@@ -20,7 +21,7 @@ namespace {
 std::string sceneSignature(Session& session) {
   std::string signature;
   forEachSceneLeaf(session.database(), [&](const SceneLeaf& leaf) {
-    const Geometry* g = leaf.entity->geometry();
+    const Geometry* g = nbemu::geometryOf(*leaf.entity);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%x:%p;", static_cast<unsigned>(leaf.id.handle()),
                   g ? static_cast<const void*>(g->shape().TShape().get()) : nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "emulator/core/session.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/picking/entity_definition.h"
 #include "emulator/picking/scene_walk.h"
@@ -77,7 +78,7 @@ ViewScene collect(Session& session, bool withMeshes) {
   const auto& highlights = session.display().highlights();
   Database& database = session.database();
   forEachSceneLeaf(database, [&](const SceneLeaf& leaf) {
-    const Geometry* g = leaf.entity->geometry();
+    const Geometry* g = nbemu::geometryOf(*leaf.entity);
     if (!g || g->isEmpty()) return;
     ViewEntity entity;
     entity.id = leaf.id;
