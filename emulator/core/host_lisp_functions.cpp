@@ -1,8 +1,10 @@
 #include "emulator/core/host_lisp_functions.h"
 
 #include "emulator/commands/command_lisp_functions.h"
+#include "emulator/library/library_functions.h"
 #include "emulator/picking/picking_lisp_functions.h"
 #include "emulator/view/view_lisp_functions.h"
+#include "emulator/sysvars/system_variable_functions.h"
 
 namespace nbemu {
 
@@ -12,6 +14,10 @@ void defineHostLispFunctions(Session& session) {
   defineArxFunctions(session);
   definePickingLispFunctions(session);
   defineCommandLispFunctions(session);
+  defineSystemVariableFunctions(session);
+  defineGeometryFunctions(session);
+  defineConsoleFunctions(session);
+  defineFileFunctions(session);
   defineViewLispFunctions(session);
 }
 
