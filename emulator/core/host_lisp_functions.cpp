@@ -3,8 +3,8 @@
 #include "emulator/commands/command_lisp_functions.h"
 #include "emulator/library/library_functions.h"
 #include "emulator/picking/picking_lisp_functions.h"
-#include "emulator/view/view_lisp_functions.h"
 #include "emulator/sysvars/system_variable_functions.h"
+#include "emulator/view/view_lisp_functions.h"
 
 namespace nbemu {
 

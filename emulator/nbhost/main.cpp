@@ -18,8 +18,8 @@
 #include "emulator/nbhost/options.h"
 #include "emulator/nbhost/repl.h"
 #include "emulator/nbhost/view_session.h"
-#include "emulator/view/snapshot.h"
 #include "emulator/sysvars/system_variable_functions.h"
+#include "emulator/view/snapshot.h"
 #include "host/adsdefs.h"
 
 namespace fs = std::filesystem;
