@@ -85,14 +85,40 @@ const std::string& symbolArg(const Value& v) {
 // path (Interpreter::findFile), ".lsp" added when it has no extension.
 Value loadOf(Interpreter& in, Args& args) {
   checkArgCount(args, 1, 2);
+  namespace fs = std::filesystem;
   const std::string& name = stringArg(args[0]);
-  auto path = in.findFile(name);
-  if (!path && !std::filesystem::path(name).has_extension()) path = in.findFile(name + ".lsp");
-  if (!path) {
-    if (args.size() == 2) return args[1];
-    throw LispError("LOAD failed: \"" + name + "\"");
+  auto found = in.findFile(name);
+  if (!found && !fs::path(name).has_extension()) found = in.findFile(name + ".lsp");
+  // Why it failed follows the host's message: no file, not readable, or the
+  // error that ended it (with its file and line).
+  LispError failed("");
+  if (!found) {
+    // Something of that name along the path that is no file (a folder).
+    bool present = false;
+    std::error_code ec;
+    if (fs::path(name).is_absolute()) {
+      present = fs::exists(name, ec);
+    } else {
+      for (const std::string& folder : in.supportFolders())
+        present = present || fs::exists(fs::path(folder) / name, ec);
+    }
+    failed = LispError("LOAD failed: \"" + name + "\": " + (present ? "not a file" : "no such file"));
+  } else {
+    try {
+      return in.loadFile(*found);
+    } catch (const LispError& error) {
+      // A file loaded from this one failed: its own message says it all.
+      if (std::string(error.what()).rfind("LOAD failed: ", 0) == 0)
+        failed = error;
+      else
+        failed = LispError("LOAD failed: \"" + name + "\": " + error.what());
+      failed.line = error.line;
+      failed.source = error.source;
+      failed.handled = error.handled;  // *error* has seen it where it happened
+    }
   }
-  return in.evalFile(*path).value;
+  if (args.size() == 2) return args[1];
+  throw failed;
 }
 
 }  // namespace

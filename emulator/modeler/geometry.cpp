@@ -11,6 +11,9 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <iterator>
+
+#include "emulator/modeler/face_data.h"
 
 namespace nbemu {
 
@@ -23,12 +26,44 @@ void Geometry::setShape(const TopoDS_Shape& shape) {
   boxed_ = false;
   faceBoxes_.clear();
   edgeBoxes_.clear();
+  faceIndex_ = BoxIndex();
+  edgeIndex_ = BoxIndex();
+  faceData_.clear();
+  extents_.reset();
   area_.reset();
 }
 
 bool Geometry::hasSolid() const {
   return !shape_.IsNull() && TopExp_Explorer(shape_, TopAbs_SOLID).More();
 }
+
+namespace {
+// The seam edges of shape by allEdges' index: an edge that one face uses in
+// both directions (where a closed surface meets itself). The kernel's closed
+// flag is no test: after a Boolean, a real edge on a cylinder's seam line
+// keeps the seam's two curves on the surface, though each face uses it once.
+std::vector<bool> seamEdges(const TopTools_IndexedMapOfShape& faces,
+                            const TopTools_IndexedMapOfShape& allEdges) {
+  std::vector<bool> seam(static_cast<std::size_t>(allEdges.Extent()) + 1, false);
+  std::vector<int> forward, reversed;  // edge indices met on the face
+  for (int f = 1; f <= faces.Extent(); ++f) {
+    forward.clear();
+    reversed.clear();
+    for (TopExp_Explorer e(faces(f), TopAbs_EDGE); e.More(); e.Next()) {
+      const int index = allEdges.FindIndex(e.Current());
+      if (e.Current().Orientation() == TopAbs_FORWARD) forward.push_back(index);
+      if (e.Current().Orientation() == TopAbs_REVERSED) reversed.push_back(index);
+    }
+    std::sort(forward.begin(), forward.end());
+    std::sort(reversed.begin(), reversed.end());
+    std::vector<int> both;
+    std::set_intersection(forward.begin(), forward.end(), reversed.begin(), reversed.end(),
+                          std::back_inserter(both));
+    for (int index : both) seam[static_cast<std::size_t>(index)] = true;
+  }
+  return seam;
+}
+}  // namespace
 
 void Geometry::buildMaps() const {
   if (mapped_) return;
@@ -39,21 +74,15 @@ void Geometry::buildMaps() const {
   TopExp::MapShapes(shape_, TopAbs_EDGE, allEdges);
   TopTools_IndexedDataMapOfShapeListOfShape ancestors;
   TopExp::MapShapesAndUniqueAncestors(shape_, TopAbs_EDGE, TopAbs_FACE, ancestors);
+  const std::vector<bool> seam = seamEdges(faces_, allEdges);
   edges_.reserve(static_cast<std::size_t>(allEdges.Extent()));
   edgeFaces_.reserve(static_cast<std::size_t>(allEdges.Extent()));
   for (int i = 1; i <= allEdges.Extent(); ++i) {
     const TopoDS_Edge& edge = TopoDS::Edge(allEdges(i));
-    if (BRep_Tool::Degenerated(edge)) continue;
+    if (BRep_Tool::Degenerated(edge) || seam[static_cast<std::size_t>(i)]) continue;
     std::vector<int> faces;
-    bool seam = false;
-    if (const TopTools_ListOfShape* list = ancestors.Seek(edge)) {
-      for (const TopoDS_Shape& f : *list) {
-        const TopoDS_Face& face = TopoDS::Face(f);
-        if (BRep_Tool::IsClosed(edge, face)) seam = true;
-        faces.push_back(faces_.FindIndex(face));
-      }
-    }
-    if (seam) continue;
+    if (const TopTools_ListOfShape* list = ancestors.Seek(edge))
+      for (const TopoDS_Shape& f : *list) faces.push_back(faces_.FindIndex(TopoDS::Face(f)));
     std::sort(faces.begin(), faces.end());
     edges_.push_back(edge);
     edgeFaces_.push_back(std::move(faces));
@@ -69,6 +98,77 @@ void Geometry::buildBoxes() const {
     BRepBndLib::Add(faces_(i), faceBoxes_[static_cast<std::size_t>(i - 1)], false);
   edgeBoxes_.resize(edges_.size());
   for (std::size_t j = 0; j < edges_.size(); ++j) BRepBndLib::Add(edges_[j], edgeBoxes_[j], false);
+  buildIndex(faceBoxes_, faceIndex_);
+  buildIndex(edgeBoxes_, edgeIndex_);
+}
+
+void Geometry::buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index) {
+  index = BoxIndex();
+  constexpr std::size_t kScanned = 32;  // below this a scan is as quick
+  if (boxes.size() > kScanned) index.grid = std::make_unique<BoxGrid>(boxes);
+}
+
+std::vector<int> Geometry::near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
+                                const gp_Pnt& point, double aperture) {
+  // A box near the point when, grown by the aperture, it holds the point.
+  auto holds = [&](const Bnd_Box& box) {
+    if (box.IsVoid()) return false;
+    Bnd_Box grown = box;
+    grown.Enlarge(aperture);
+    return !grown.IsOut(point);
+  };
+  std::vector<int> found;
+  if (!index.grid) {
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (holds(boxes[i])) found.push_back(static_cast<int>(i + 1));
+    return found;
+  }
+  for (int id : index.grid->candidates(point, aperture))
+    if (holds(boxes[static_cast<std::size_t>(id - 1)])) found.push_back(id);
+  return found;
+}
+
+std::vector<int> Geometry::facesNear(const gp_Pnt& point, double aperture) const {
+  buildBoxes();
+  return near(faceBoxes_, faceIndex_, point, aperture);
+}
+
+std::vector<int> Geometry::edgesNear(const gp_Pnt& point, double aperture) const {
+  buildBoxes();
+  return near(edgeBoxes_, edgeIndex_, point, aperture);
+}
+
+const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
+  // Data shared from the solid the face came from is there before the maps.
+  if (index == 1 && !faceData_.empty() && faceData_.front()) return faceData_.front();
+  buildMaps();
+  static const std::shared_ptr<FaceData> none;
+  if (index < 1 || index > faces_.Extent()) return none;
+  faceData_.resize(static_cast<std::size_t>(faces_.Extent()));
+  std::shared_ptr<FaceData>& data = faceData_[static_cast<std::size_t>(index - 1)];
+  if (!data) data = std::make_shared<FaceData>(face(index));
+  return data;
+}
+
+void Geometry::shareFaceData(const std::shared_ptr<FaceData>& data) {
+  // Only a geometry that is that very face takes it; it needs no maps.
+  if (!data || !shape_.IsEqual(data->face())) return;
+  faceData_.assign(1, data);
+}
+
+const FaceData* Geometry::wholeFace() const {
+  if (faceData_.empty() || !faceData_.front() || !shape_.IsEqual(faceData_.front()->face()))
+    return nullptr;
+  return faceData_.front().get();
+}
+
+const Bnd_Box& Geometry::extents() const {
+  if (const FaceData* face = wholeFace()) return face->extents();
+  if (!extents_) {
+    extents_.emplace();
+    if (!shape_.IsNull()) BRepBndLib::AddOptimal(shape_, *extents_, false, false);
+  }
+  return *extents_;
 }
 
 int Geometry::faceCount() const {
@@ -107,6 +207,7 @@ const Bnd_Box& Geometry::edgeBox(int index) const {
 }
 
 double Geometry::area() const {
+  if (const FaceData* face = wholeFace()) return face->area();
   if (!area_) {
     GProp_GProps props;
     if (!shape_.IsNull()) BRepGProp::SurfaceProperties(shape_, props);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "host/dbbrep.h"
@@ -31,7 +32,8 @@ const Cylinder kBendOutside{0, {0, 0, 0}, {0, 0, 1}, kBendOuter, false};
 
 int lumpsOf(const AcDbEntity& entity) {
   int lumps = 0;
-  for (TopExp_Explorer e(entity.geometry()->shape(), TopAbs_SOLID); e.More(); e.Next()) ++lumps;
+  for (TopExp_Explorer e(nbemu::geometryOf(entity)->shape(), TopAbs_SOLID); e.More(); e.Next())
+    ++lumps;
   return lumps;
 }
 
@@ -233,7 +235,7 @@ TEST_P(SeamCutTest, ACurvedFaceWithoutAConeOrCylinderIsRefused) {
   // A B-spline face of a bent bracket: its SAT record is no cone surface.
   const AcDbObjectId bracket = cut.importModel("support-bracket-1p2mm.step");
   const auto* solid = host.session().database().peekEntity(bracket);
-  ASSERT_TRUE(solid && solid->geometry());
+  ASSERT_TRUE(solid && nbemu::geometryOf(*solid));
   int spline = 0;
   const auto faces = cut.faces(bracket);
   const auto cylinders = cut.cylinders(bracket);
@@ -335,6 +337,56 @@ TEST_P(SeamCutTest, PointsComeInTheUcsAPlacementCallLeftCurrent) {
   EXPECT_TRUE(r.start.isEqualTo(around(kTubeOuter, 30, 0)) ||
               r.end.isEqualTo(around(kTubeOuter, 30, 0)));
   EXPECT_EQ(host.session().failures(), 0) << host.printed();
+}
+
+// The ways the cut once ended in silence or said it was done when it was
+// not: each prints why, and a failure gives nil.
+TEST_P(SeamCutTest, AFailureSaysWhyAndIsNeverASuccess) {
+  struct FailureCase {
+    const char* name;
+    const char* before;  // LISP evaluated before the call
+    const char* message;
+  };
+  const FailureCase cases[] = {
+      // The eleventh open is the temporary face's, to erase it.
+      {"the temporary face cannot be erased", "(host-fault \"open\" 11)",
+       "\nARX: Can't open entity for Write."},
+      // The 153rd erases the wedge once the seam is found.
+      {"the wedge cannot be erased", "(host-fault \"open\" 153)",
+       "\nARX: Can't open entity for Write."},
+      // The fifth append adds the first of the wedge's lines at the cut point.
+      {"a seam line candidate cannot be added", "(host-fault \"appendAcDbEntity\" 5)",
+       "\nARX: Can't add the edge to the drawing."},
+      {"no install folder", "(setq nbkat nil)",
+       "\nARX: No install folder: the LISP variable nbkat is not set."},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeamCutHost fresh(GetParam());
+    fresh.addTube();
+    fresh.host.eval(c.before);
+    const lisp::Value value = fresh.seamCut({pointText(around(kTubeOuter, 30, 10)),
+                                             pointText(around(kTubeOuter, 30, kTubeLength - 0.1))});
+    fresh.host.eval("(host-fault nil)");
+    EXPECT_TRUE(value.isNil()) << fresh.host.printed();
+    EXPECT_NE(fresh.host.printed().find(c.message), std::string::npos) << fresh.host.printed();
+    EXPECT_EQ(fresh.host.session().failures(), 0) << fresh.host.printed();
+  }
+}
+
+TEST_P(SeamCutTest, APickWithoutACurvedFaceIsAskedAgainSayingWhy) {
+  cut.addTube();
+  host.clearPrinted();
+  const std::string pick = "\n" + cut.prompt(270);
+  // Nothing there, then the top ring (planar), then the outside; Esc at the point.
+  EXPECT_TRUE(cut.seamCut({"500,500,500", pointText(around(9.5, 30, kTubeLength)),
+                           pointText(around(kTubeOuter, 30, 10)), "<Esc>"})
+                  .isT());
+  const std::string& printed = host.printed();
+  EXPECT_NE(printed.find("\nNothing selected. Try again." + pick), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\nNo curved face selected. Try again." + pick), std::string::npos)
+      << printed;
+  EXPECT_EQ(host.session().failures(), 0) << printed;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, SeamCutTest, nbtest::bothBuilds(), nbtest::BuildParamName());
