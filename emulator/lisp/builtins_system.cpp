@@ -102,7 +102,8 @@ Value loadOf(Interpreter& in, Args& args) {
       for (const std::string& folder : in.supportFolders())
         present = present || fs::exists(fs::path(folder) / name, ec);
     }
-    failed = LispError("LOAD failed: \"" + name + "\": " + (present ? "not a file" : "no such file"));
+    failed =
+        LispError("LOAD failed: \"" + name + "\": " + (present ? "not a file" : "no such file"));
   } else {
     try {
       return in.loadFile(*found);
