@@ -87,21 +87,25 @@ const std::string& symbolArg(const Value& v) {
 // path (Interpreter::findFile), ".lsp" added when it has no extension.
 Value loadOf(Interpreter& in, Args& args) {
   checkArgCount(args, 1, 2);
-  const std::string& name = stringArg(args[0]);
   namespace fs = std::filesystem;
+  const std::string& name = stringArg(args[0]);
   auto found = in.findFile(name);
   if (!found && !fs::path(name).has_extension()) found = in.findFile(name + ".lsp");
-  // Why it failed follows the host's message: no file, not a file, or the
+  // Why it failed follows the host's message: no file, not readable, or the
   // error that ended it (with its file and line).
   LispError failed("");
   if (!found) {
-    fs::path path(name);
-    if (path.is_relative() && !in.currentFolder().empty())
-      path = fs::path(in.currentFolder()) / path;
+    // Something of that name along the path that is no file (a folder).
+    bool present = false;
     std::error_code ec;
-    const bool exists = fs::exists(path, ec) || fs::exists(path.string() + ".lsp", ec);
+    if (fs::path(name).is_absolute()) {
+      present = fs::exists(name, ec);
+    } else {
+      for (const std::string& folder : in.supportFolders())
+        present = present || fs::exists(fs::path(folder) / name, ec);
+    }
     failed =
-        LispError("LOAD failed: \"" + name + "\": " + (exists ? "not a file" : "no such file"));
+        LispError("LOAD failed: \"" + name + "\": " + (present ? "not a file" : "no such file"));
   } else {
     try {
       return in.loadFile(*found);
@@ -113,6 +117,7 @@ Value loadOf(Interpreter& in, Args& args) {
         failed = LispError("LOAD failed: \"" + name + "\": " + error.what());
       failed.line = error.line;
       failed.source = error.source;
+      failed.handled = error.handled;  // *error* has seen it where it happened
     }
   }
   if (args.size() == 2) return args[1];
