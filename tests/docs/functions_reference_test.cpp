@@ -124,7 +124,7 @@ const std::vector<std::string>& codeTexts() {
     std::vector<std::string> literals;
     // The module's folders, and the host's for its own prompts.
     for (const char* folder :
-         {"frame", "calc", "picking", "solid", "placement", "insertface", "emulator"})
+         {"frame", "calc", "picking", "solid", "seamcut", "placement", "insertface", "emulator"})
       collectLiterals(kSource / folder, literals);
     for (std::string& literal : literals) literal = collapseSpaces(literal);
     return literals;
