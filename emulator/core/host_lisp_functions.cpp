@@ -1,7 +1,9 @@
 #include "emulator/core/host_lisp_functions.h"
 
 #include "emulator/commands/command_lisp_functions.h"
+#include "emulator/library/library_functions.h"
 #include "emulator/picking/picking_lisp_functions.h"
+#include "emulator/sysvars/system_variable_functions.h"
 
 namespace nbemu {
 
@@ -11,6 +13,10 @@ void defineHostLispFunctions(Session& session) {
   defineArxFunctions(session);
   definePickingLispFunctions(session);
   defineCommandLispFunctions(session);
+  defineSystemVariableFunctions(session);
+  defineGeometryFunctions(session);
+  defineConsoleFunctions(session);
+  defineFileFunctions(session);
 }
 
 }  // namespace nbemu

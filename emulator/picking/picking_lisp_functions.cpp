@@ -21,6 +21,7 @@
 #include "emulator/lisp/builtin_args.h"
 #include "emulator/lisp/printer.h"
 #include "emulator/picking/entity_definition.h"
+#include "emulator/sysvars/system_variable_functions.h"
 #include "host/ads.h"
 
 #include "emulator/picking/point_text.h"
@@ -72,7 +73,10 @@ Value entsel(Args& args) {
   const std::string prompt = args.empty() ? "" : promptArg(args[0]);
   ads_name name;
   ads_point point;
-  if (ads_entsel(prompt.c_str(), name, point) != RTNORM) return lisp::nil();
+  if (ads_entsel(prompt.c_str(), name, point) != RTNORM) {
+    setErrno(Session::current(), ErrorNumber::kPickFailed);
+    return lisp::nil();
+  }
   return lisp::makeList({nameValue(name), pointValue(point)});
 }
 
@@ -93,8 +97,10 @@ Value nentselp(Args& args) {
   if (at) toAds(*at, point);
   ads_matrix matrix;
   resbuf* refs = nullptr;
-  if (ads_nentselp(prompt.c_str(), name, point, at ? 1 : 0, matrix, &refs) != RTNORM)
+  if (ads_nentselp(prompt.c_str(), name, point, at ? 1 : 0, matrix, &refs) != RTNORM) {
+    setErrno(Session::current(), ErrorNumber::kPickFailed);
     return lisp::nil();
+  }
   std::vector<Value> containers;
   for (const resbuf* rb = refs; rb; rb = rb->rbnext)
     containers.push_back(nameValue(rb->resval.rlname));
@@ -138,7 +144,10 @@ Value entget(Session& session, Args& args) {
 Value entlast(Args& args) {
   lisp::checkArgCount(args, 0, 0);
   ads_name name;
-  if (ads_entlast(name) != RTNORM) return lisp::nil();
+  if (ads_entlast(name) != RTNORM) {
+    setErrno(Session::current(), ErrorNumber::kNoLastEntity);
+    return lisp::nil();
+  }
   return nameValue(name);
 }
 
