@@ -49,6 +49,8 @@ const char* typeName(const Value& v) {
       return "STR";
     case Kind::Ename:
       return "ENAME";
+    case Kind::PickSet:
+      return "PICKSET";
     case Kind::Cons:
       return "LIST";
     case Kind::Object:

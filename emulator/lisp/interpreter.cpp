@@ -90,6 +90,7 @@ Interpreter::Interpreter() : sink_(writeStdout) {
   installVlStringBuiltins(*this);
   installVlFileBuiltins(*this);
   installControlBuiltins(*this);
+  installWildcardBuiltins(*this);
   setVariable("PI", makeReal(3.14159265358979323846));
 }
 

@@ -104,6 +104,14 @@ std::array<std::int32_t, 2> Value::ename() const {
                    : std::array<std::int32_t, 2>{0, 0};
 }
 
+bool Value::isPickSet() const {
+  return kind() == Kind::PickSet;
+}
+std::array<std::int32_t, 2> Value::pickSet() const {
+  return isPickSet() ? std::get<std::array<std::int32_t, 2>>(node_->data)
+                     : std::array<std::int32_t, 2>{0, 0};
+}
+
 bool Value::isCons() const {
   return kind() == Kind::Cons;
 }
@@ -171,6 +179,10 @@ Value makeSymbol(std::string_view name) {
 
 Value makeEname(std::int32_t id0, std::int32_t id1) {
   return Value(std::make_shared<Value::Node>(Kind::Ename, std::array<std::int32_t, 2>{id0, id1}));
+}
+
+Value makePickSet(std::int32_t id0, std::int32_t id1) {
+  return Value(std::make_shared<Value::Node>(Kind::PickSet, std::array<std::int32_t, 2>{id0, id1}));
 }
 
 Value cons(Value car, Value cdr, SourcePos pos) {

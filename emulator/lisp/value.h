@@ -1,6 +1,6 @@
 // LISP values of the emulated host: nil, symbols (T among them), 32-bit
-// integers, reals, strings, entity names, cons cells, functions and the
-// host's own objects (open files, caught errors).
+// integers, reals, strings, entity names, selection sets, cons cells,
+// functions and the host's own objects (open files, caught errors).
 // A Value is a shared pointer to an immutable node, so copies are cheap and
 // lists share their tails; nil is the empty pointer.
 #pragma once
@@ -24,7 +24,18 @@ class HostObject;
 // A built-in receives its arguments already evaluated.
 using Builtin = std::function<Value(Interpreter&, std::vector<Value>& args)>;
 
-enum class Kind : std::uint8_t { Nil, Symbol, Int, Real, String, Ename, Cons, Function, Object };
+enum class Kind : std::uint8_t {
+  Nil,
+  Symbol,
+  Int,
+  Real,
+  String,
+  Ename,
+  PickSet,
+  Cons,
+  Function,
+  Object
+};
 
 // Where the reader found a list: error messages name the failing form's line.
 struct SourcePos {
@@ -53,6 +64,10 @@ class Value {
   const std::string& asString() const;
   bool isEname() const;
   std::array<std::int32_t, 2> ename() const;
+  // A selection set stands for the set by its name; the set itself lives in
+  // the host, so the value is shared like the set (ssadd changes it).
+  bool isPickSet() const;
+  std::array<std::int32_t, 2> pickSet() const;
   bool isCons() const;
   Value car() const;  // nil for a non-cons
   Value cdr() const;
@@ -81,6 +96,7 @@ class Value {
   friend Value makeString(std::string);
   friend Value makeSymbol(std::string_view);
   friend Value makeEname(std::int32_t, std::int32_t);
+  friend Value makePickSet(std::int32_t, std::int32_t);
   friend Value cons(Value, Value, SourcePos);
   friend Value makeFunction(std::shared_ptr<const Function>);
   friend Value makeObject(std::shared_ptr<HostObject>);
@@ -119,6 +135,7 @@ Value makeString(std::string s);
 // (princ) returns and that prints as nothing.
 Value makeSymbol(std::string_view name);
 Value makeEname(std::int32_t id0, std::int32_t id1);
+Value makePickSet(std::int32_t id0, std::int32_t id1);
 Value cons(Value car, Value cdr, SourcePos pos);
 inline Value cons(Value car, Value cdr) {
   return cons(std::move(car), std::move(cdr), SourcePos{});
