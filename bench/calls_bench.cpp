@@ -22,6 +22,8 @@
 #include <BinTools.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -43,6 +45,7 @@
 #include "emulator/lisp/printer.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
+#include "emulator/modeler/step_healing.h"
 #include "emulator/modeler/subentity_factory.h"
 #include "host/ads.h"
 #include "host/dbbrep.h"
@@ -349,6 +352,46 @@ void BM_Ras_Kernel(benchmark::State& state) {
   }
 }
 
+// ---- STEP import of the plate ---------------------------------------------------------
+// The plate written once as a STEP file in the temporary folder.
+std::string plateStep(int faces) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("nb_bench_plate_" + std::to_string(faces) + ".step"))
+                               .string();
+  if (!std::filesystem::exists(path)) {
+    STEPControl_Writer writer;
+    writer.Transfer(plate(faces), STEPControl_AsIs);
+    const std::string partial = path + "." + std::to_string(::getpid()) + ".step";
+    if (writer.Write(partial.c_str()) == IFSelect_RetDone)
+      std::rename(partial.c_str(), path.c_str());
+  }
+  return path;
+}
+void BM_StepImport(benchmark::State& state) {
+  const std::string path = plateStep(faces(state));
+  for (auto _ : state) {
+    nbemu::modeler::ImportResult imported = nbemu::modeler::importStep(path);
+    if (!imported.root || imported.root->solids.size() != 1)
+      return state.SkipWithError(imported.error.c_str());
+    state.PauseTiming();
+    if (imported.root->solids[0]->geometry()->faceCount() != faces(state))
+      state.SkipWithError("faces lost");
+    for (AcDb3dSolid* solid : imported.root->solids) delete solid;
+    state.ResumeTiming();
+  }
+}
+// The kernel's plain reader, with the same healing settings.
+void BM_StepImport_Kernel(benchmark::State& state) {
+  const std::string path = plateStep(faces(state));
+  nbemu::modeler::boundStepHealing();
+  for (auto _ : state) {
+    STEPControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return state.SkipWithError("unread");
+    reader.TransferRoots();
+    benchmark::DoNotOptimize(reader.OneShape());
+  }
+}
+
 // ---- A long session: a trivial call after 300 nb_getsubent calls ----------------------
 void trivialCalls(benchmark::State& state, int getsubents) {
   Host host(plate(16));
@@ -373,6 +416,13 @@ void sizes(benchmark::internal::Benchmark* b) {
 void smallSizes(benchmark::internal::Benchmark* b) {
   for (int n : {10, 100, 1000, 2000}) b->Arg(n);
   b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
+}
+
+void stepSizes(benchmark::internal::Benchmark* b) {
+  const bool quick = std::getenv("NB_BENCH_QUICK") != nullptr;
+  for (int n : {10, 100, 1000, 2000, 10000})
+    if (!quick || n < 10000) b->Arg(n);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 }
 
 // Collects each run's times for the table at the end.
@@ -441,6 +491,8 @@ BENCHMARK(BM_GetSubent)->Apply(smallSizes);
 BENCHMARK(BM_GetSubent_Kernel)->Apply(smallSizes);
 BENCHMARK(BM_Explode)->Apply(smallSizes);
 BENCHMARK(BM_Explode_Kernel)->Apply(smallSizes);
+BENCHMARK(BM_StepImport)->Apply(stepSizes);
+BENCHMARK(BM_StepImport_Kernel)->Apply(stepSizes);
 BENCHMARK(BM_TrivialAfter300GetSubent)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

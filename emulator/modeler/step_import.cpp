@@ -26,6 +26,7 @@
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/occt_convert.h"
+#include "emulator/modeler/step_healing.h"
 
 namespace nbemu::modeler {
 
@@ -142,6 +143,7 @@ ImportResult failure(const std::string& path, const std::string& why) {
 ImportResult importStep(const std::string& path) {
   if (!std::ifstream(path).good()) return failure(path, "no such file.");
   silenceKernelMessages();
+  boundStepHealing();
   // A document of its own, without the XDE application, whose start-up
   // registers presentation drivers the process would keep for good.
   Handle(TDocStd_Document) doc;
