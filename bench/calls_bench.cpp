@@ -41,7 +41,8 @@
 #include <vector>
 
 #include "bench/bench_install_folder.h"
-#include "emulator/core/session.h"
+#include "emulator//core/session.h"
+#include "emulator/db/object_access.h"
 #include "emulator/lisp/printer.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
@@ -302,7 +303,7 @@ void BM_GetSubent(benchmark::State& state) {
 // The kernel's share: an entity for each face and each edge of each face.
 void BM_GetSubent_Kernel(benchmark::State& state) {
   std::unique_ptr<AcDbEntity> solid(nbemu::entityForShape(plate(faces(state))));
-  const int n = solid->geometry()->faceCount();
+  const int n = nbemu::geometryOf(*solid)->faceCount();
   for (auto _ : state) {
     for (int f = 1; f <= n; ++f) {
       std::unique_ptr<AcDbEntity> face(
@@ -346,9 +347,9 @@ void BM_Ras_Kernel(benchmark::State& state) {
   for (auto _ : state) {
     // The plane and area of the face, straight from the kernel.
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(face->geometry()->shape(), props);
+    BRepGProp::SurfaceProperties(nbemu::geometryOf(*face)->shape(), props);
     benchmark::DoNotOptimize(props.Mass());
-    benchmark::DoNotOptimize(BRepAdaptor_Surface(face->geometry()->face(1)).Plane());
+    benchmark::DoNotOptimize(BRepAdaptor_Surface(nbemu::geometryOf(*face)->face(1)).Plane());
   }
 }
 

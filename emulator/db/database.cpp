@@ -31,7 +31,7 @@ Database::Database(Session& session) : session_(session), tag_(nextDrawingTag())
   auto* table = new AcDbBlockTable();
   blockTableId_ = adopt(table, AcDbObjectId::kNull);
   auto* modelSpace = new AcDbBlockTableRecord();
-  modelSpace->name_ = kModelSpace;
+  stateOf(*modelSpace).name = kModelSpace;
   modelSpaceId_ = adopt(modelSpace, blockTableId_);
   blocksByName_[kModelSpace] = modelSpaceId_;
   blockContents_[modelSpaceId_.handle()];
@@ -138,7 +138,7 @@ AcDbBlockTableRecord* Database::block(const std::string& name) const {
 AcDbBlockTableRecord* Database::createBlock(const std::string& name) {
   if (name.empty() || block(name)) return nullptr;
   auto* record = new AcDbBlockTableRecord();
-  record->name_ = name;
+  stateOf(*record).name = name;
   AcDbObjectId id = adopt(record, blockTableId_);
   blocksByName_[upper(name)] = id;
   blockContents_[id.handle()];

@@ -9,6 +9,7 @@
 #include <Standard_Failure.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/curve_geometry.h"
 #include "emulator/modeler/face_data.h"
 #include "emulator/modeler/geometry.h"
@@ -43,7 +44,7 @@ std::optional<double> distanceInside(const FaceData& data, const gp_Pnt& point, 
 
 std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d& at,
                                     double aperture, bool wireframe) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty() || !(aperture >= 0)) return std::nullopt;
   try {
     const gp_Pnt point = occt::toGp(at);
@@ -78,7 +79,7 @@ std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d&
 
 std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGePoint3d& at,
                                            double aperture) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty() || !(aperture >= 0)) return std::nullopt;
   try {
     const gp_Pnt point = occt::toGp(at);
@@ -103,7 +104,7 @@ std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGeP
 }
 
 void prepareForQueries(const AcDbEntity& entity) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = geometryOf(entity);
   if (!g || g->isEmpty() || !AcDb3dSolid::cast(&entity)) return;
   try {
     g->prepare();
@@ -113,7 +114,7 @@ void prepareForQueries(const AcDbEntity& entity) {
 }
 
 bool isValidShape(const AcDbEntity& entity) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty()) return false;
   try {
     return BRepCheck_Analyzer(g->shape()).IsValid();

@@ -1,4 +1,5 @@
 #include "emulator/modeler/subentity_factory.h"
+#include "emulator/db/object_access.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRep_Tool.hxx>
@@ -20,7 +21,7 @@ namespace {
 template <class Entity>
 AcDbEntity* withShape(const TopoDS_Shape& shape) {
   auto* entity = new Entity();
-  entity->geometry()->setShape(shape);
+  nbemu::geometryOf(*entity)->setShape(shape);
   return entity;
 }
 
@@ -61,7 +62,7 @@ AcDbEntity* entityForFace(const Geometry& geometry, int index) {
   if (!data || data->face().IsNull()) return nullptr;
   AcDbEntity* entity =
       data->planar() ? withShape<AcDbRegion>(data->face()) : withShape<AcDbBody>(data->face());
-  entity->geometry()->shareFaceData(data);
+  nbemu::geometryOf(*entity)->shareFaceData(data);
   return entity;
 }
 

@@ -7,6 +7,7 @@
 #include <Standard_Failure.hxx>
 
 #include "emulator/core/rx_define.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/face_data.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
@@ -17,7 +18,7 @@ NB_RX_DEFINE_MEMBERS(AcDbRegion, AcDbEntity)
 namespace {
 // The frame is kept with the face (and shared with the solid it came from).
 const nbemu::FaceData::Frame* frameOf(const AcDbRegion& region) {
-  const nbemu::Geometry* g = region.geometry();
+  const nbemu::Geometry* g = nbemu::geometryOf(region);
   if (!g || g->isEmpty()) return nullptr;
   try {
     const std::shared_ptr<nbemu::FaceData>& data = g->faceData(1);
@@ -31,7 +32,7 @@ const nbemu::FaceData::Frame* frameOf(const AcDbRegion& region) {
 }  // namespace
 
 AcDbRegion::AcDbRegion() {
-  setGeometry(new nbemu::Geometry);
+  nbemu::setGeometry(*this, new nbemu::Geometry);
 }
 
 Acad::ErrorStatus AcDbRegion::getPlane(AcGePlane& plane) const {
@@ -52,9 +53,9 @@ Acad::ErrorStatus AcDbRegion::getNormal(AcGeVector3d& normal) const {
 }
 
 Acad::ErrorStatus AcDbRegion::getArea(double& area) const {
-  if (!geometry() || geometry()->isEmpty()) return Acad::eNotApplicable;
+  if (!nbemu::geometryOf(*this) || nbemu::geometryOf(*this)->isEmpty()) return Acad::eNotApplicable;
   try {
-    area = geometry()->area();
+    area = nbemu::geometryOf(*this)->area();
   } catch (const Standard_Failure&) {
     return Acad::eGeneralModelingFailure;
   }

@@ -29,6 +29,7 @@
 
 #include "emulator/core/rx_define.h"
 #include "emulator/db/entities/solid_shape.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "host/dbbrep.h"
@@ -294,16 +295,16 @@ Acad::ErrorStatus combineSolids(AcDb::BoolOperType operation, AcDb3dSolid& first
   std::vector<TopoDS_Shape> shapes;
   for (const AcDb3dSolid* other : others) {
     if (!other || other == &first || other->isNull()) return Acad::eInvalidInput;
-    shapes.push_back(other->geometry()->shape());
+    shapes.push_back(nbemu::geometryOf(*other)->shape());
   }
   TopoDS_Shape result;
   try {
-    if (!combineAll(operation, first.geometry()->shape(), shapes, result))
+    if (!combineAll(operation, nbemu::geometryOf(first)->shape(), shapes, result))
       return Acad::eGeneralModelingFailure;
   } catch (const Standard_Failure&) {
     return Acad::eGeneralModelingFailure;
   }
-  first.geometry()->setShape(result);
+  nbemu::geometryOf(first)->setShape(result);
   return Acad::eOk;
 }
 
@@ -312,11 +313,11 @@ Acad::ErrorStatus combineSolids(AcDb::BoolOperType operation, AcDb3dSolid& first
 }  // namespace nbemu
 
 AcDb3dSolid::AcDb3dSolid() {
-  setGeometry(new nbemu::Geometry);
+  nbemu::setGeometry(*this, new nbemu::Geometry);
 }
 
 bool AcDb3dSolid::isNull() const {
-  return !geometry() || !geometry()->hasSolid();
+  return !nbemu::geometryOf(*this) || !nbemu::geometryOf(*this)->hasSolid();
 }
 
 Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* other) {
@@ -329,12 +330,13 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
   if (isNull() || other->isNull()) return Acad::eInvalidInput;
   TopoDS_Shape result;
   try {
-    if (!runBoolean(operation, geometry()->shape(), other->geometry()->shape(), result))
+    if (!runBoolean(operation, nbemu::geometryOf(*this)->shape(),
+                    nbemu::geometryOf(*other)->shape(), result))
       return Acad::eGeneralModelingFailure;
   } catch (const Standard_Failure&) {
     return Acad::eGeneralModelingFailure;
   }
-  geometry()->setShape(result);
-  other->geometry()->setShape(TopoDS_Shape());
+  nbemu::geometryOf(*this)->setShape(result);
+  nbemu::geometryOf(*other)->setShape(TopoDS_Shape());
   return Acad::eOk;
 }

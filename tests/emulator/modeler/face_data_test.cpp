@@ -10,6 +10,7 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/face_data.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/subentity_factory.h"
@@ -72,7 +73,7 @@ TopoDS_Shape plateWithHoles() {
 
 TEST_F(ModelerTest, PicksOnAFaceWithManyHoles) {
   EntityPtr plate = solidOf(plateWithHoles());
-  const int faces = plate->geometry()->faceCount();
+  const int faces = nbemu::geometryOf(*plate)->faceCount();
   ASSERT_EQ(faces, 6 + 18);
   struct Case {
     AcGePoint3d at;
@@ -98,16 +99,16 @@ TEST_F(ModelerTest, PicksOnAFaceWithManyHoles) {
 
 TEST_F(ModelerTest, FaceEntitiesShareTheirSolidsFaceData) {
   EntityPtr plate = solidOf(plateWithHoles());
-  const nbemu::Geometry& g = *plate->geometry();
+  const nbemu::Geometry& g = *nbemu::geometryOf(*plate);
   for (int f = 1; f <= g.faceCount(); ++f) {
     EntityPtr face = subent(*plate, AcDb::kFaceSubentType, f);
     ASSERT_TRUE(face);
-    EXPECT_EQ(face->geometry()->faceData(1), g.faceData(f)) << f;
+    EXPECT_EQ(nbemu::geometryOf(*face)->faceData(1), g.faceData(f)) << f;
   }
   // A changed shape drops the data; a moved face entity has its own.
   EntityPtr face = subent(*plate, AcDb::kFaceSubentType, 1);
   face->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 5)));
-  EXPECT_NE(face->geometry()->faceData(1), g.faceData(1));
+  EXPECT_NE(nbemu::geometryOf(*face)->faceData(1), g.faceData(1));
   AcGePlane plane;
   ASSERT_EQ(AcDbRegion::cast(face.get())->getPlane(plane), Acad::eOk);
   EntityPtr unmoved = subent(*plate, AcDb::kFaceSubentType, 1);
