@@ -137,6 +137,9 @@ int faces(benchmark::State& state) {
 void BM_SelectFace(benchmark::State& state) {
   Host host(plate(faces(state)));
   if (!host.ok) return state.SkipWithError("module not loaded");
+  // One call first: what the first pick builds is timed in FirstSelectFace.
+  host.eval("(queue-answers \"10.5,10,2\")");
+  host.eval("(nb_arx_select_face)");
   int k = 0;
   for (auto _ : state) {
     // A new point each time: a pick at the same point would be reused.
@@ -375,7 +378,7 @@ void BM_StepImport(benchmark::State& state) {
     if (!imported.root || imported.root->solids.size() != 1)
       return state.SkipWithError(imported.error.c_str());
     state.PauseTiming();
-    if (imported.root->solids[0]->geometry()->faceCount() != faces(state))
+    if (nbemu::geometryOf(*imported.root->solids[0])->faceCount() != faces(state))
       state.SkipWithError("faces lost");
     for (AcDb3dSolid* solid : imported.root->solids) delete solid;
     state.ResumeTiming();
