@@ -4,8 +4,8 @@
 // share the machine); wall time is reported beside it. A table at the end:
 // call x faces -> ms, kernel ms, ratio.
 //
-// --benchmark_filter=/10$ etc. picks sizes; NB_BENCH_QUICK=1 leaves out the
-// 10,000-face plate.
+// --benchmark_filter=/10/ etc. picks sizes; NB_BENCH_QUICK=1 leaves out the
+// 10,000-face plate, NB_BENCH_FULL=1 adds its STEP import.
 #include <benchmark/benchmark.h>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -422,10 +422,12 @@ void smallSizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 }
 
+// The kernel's STEP writer takes some ten minutes to make the 10,000-face
+// file (once per machine, then it is kept): only with NB_BENCH_FULL=1.
 void stepSizes(benchmark::internal::Benchmark* b) {
-  const bool quick = std::getenv("NB_BENCH_QUICK") != nullptr;
+  const bool full = std::getenv("NB_BENCH_FULL") != nullptr;
   for (int n : {10, 100, 1000, 2000, 10000})
-    if (!quick || n < 10000) b->Arg(n);
+    if (full || n < 10000) b->Arg(n);
   b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 }
 
