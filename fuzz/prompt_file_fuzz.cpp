@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   for (int number : {-1, 0, 1, 2, 3, 272, 1000}) {
     const char* text = nb::readPrompt(number);
-    if (std::strlen(text) > 198) __builtin_trap();  // never more than a prompt holds
+    // A line comes in pieces of at most 199 characters, one read each.
+    if (std::strlen(text) > 199) __builtin_trap();
   }
   session.transcript().clear();
   return 0;

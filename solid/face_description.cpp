@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "frame/drawing_helpers.h"
+#include "frame/read_open.h"
 #include "host/ads.h"
 #include "host/dbcurves.h"
 #include "solid/cone_surface_reader.h"
 #include "solid/result_chain.h"
 #include "solid/sat_export.h"
+#include "solid/sat_file_lock.h"
 
 namespace nb {
 
@@ -21,8 +23,7 @@ namespace {
 template <class Visit>
 void forEachEdge(const AcDbEntity& entity, Visit visit) {
   for (int index = 1;; ++index) {
-    std::unique_ptr<AcDbEntity> edge(
-        entity.subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, index)));
+    OwnedEntity edge(entity.subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, index)));
     if (!edge) return;
     if (!visit(*edge)) return;
   }
@@ -132,19 +133,19 @@ resbuf* describeBody(const AcDbBody& body, AcDbObjectId bodyId) {
       ads_printf("\nARX: Can't find LISP variable nbkat.");
       return nullptr;
   }
-  if (!exportSat(name, path)) return nullptr;
-  resbuf* cones = readConeSurfaces(path);
+  resbuf* cones = nullptr;
+  {
+    SatFileLock lock(path);  // another session may share the install folder
+    if (exportSat(name, path)) cones = readConeSurfaces(path);
+  }
   if (!cones) return nullptr;
   chain.appendChain(cones);
 
   // The straight edges are read on an opening of its own.
-  AcDbEntity* again = nullptr;
-  if (acdbOpenAcDbEntity(again, bodyId, AcDb::kForRead) != Acad::eOk) {
-    ads_printf("\nARX: Can't open entity for read.");
-    return nullptr;
-  }
-  resbuf* straight = collectStraightEdges(*again);
-  again->close();
+  ReadOpen again(bodyId, "\nARX: Can't open entity for read.");
+  if (!again.isOpen()) return nullptr;
+  resbuf* straight = collectStraightEdges(*again.get());
+  again.close();
   if (!straight) return nullptr;
   chain.appendChain(straight);
   if (!chain.addListEnd()) return nullptr;

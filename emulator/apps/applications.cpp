@@ -1,13 +1,25 @@
 #include "emulator/apps/applications.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "emulator/apps/host_exports.h"
 #include "emulator/core/session.h"
 
 namespace nbemu {
+
+namespace {
+// The file the dynamic linker opened for handle (a bare name is searched).
+std::string loadedFile(void* handle, const std::string& path) {
+  link_map* map = nullptr;
+  if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
+    return map->l_name;
+  return path;
+}
+}  // namespace
 
 Applications::~Applications() {
   unloadAll();
@@ -36,6 +48,24 @@ Application* Applications::load(const std::string& path) {
   unsigned int api = version();
   if (api != kNbApiVersionR14 && api != kNbApiVersionR13) {
     out.write("\nnbhost: " + path + " was built for an unknown host API version.");
+    ::dlclose(handle);
+    session_.noteFailure();
+    return nullptr;
+  }
+  // The real host's loader refuses a module that needs what its release does
+  // not export; here the module is open already, but nothing of it has run.
+  std::string unreadable;
+  const std::vector<std::string> missing =
+      missingHostSymbols(loadedFile(handle, path), api, unreadable);
+  if (!missing.empty() || !unreadable.empty()) {
+    const std::string host = api == kNbApiVersionR13 ? "R13" : "R14";
+    out.write("\nnbhost: can't load application " + path + ": " +
+              (missing.empty() ? unreadable
+                               : "the " + host + " host does not export " + missing.front() +
+                                     (missing.size() > 1
+                                          ? " (and " + std::to_string(missing.size() - 1) + " more)"
+                                          : "")) +
+              ".");
     ::dlclose(handle);
     session_.noteFailure();
     return nullptr;

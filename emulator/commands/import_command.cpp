@@ -2,6 +2,7 @@
 // model space. An assembly's parts and sub-assemblies become block
 // definitions (one per part, however often it is placed) and its placed
 // instances block references, nested as in the file.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -93,6 +94,28 @@ class DrawingImport {
   std::map<const ImportedNode*, AcDbObjectId> blocks_;
 };
 
+// How many levels of placed parts lie below node (0 for a part); more than
+// kDeepestNesting + 1 when there are too many or they loop.
+int levelsBelow(const ImportedNode& node, std::map<const ImportedNode*, int>& known) {
+  if (auto found = known.find(&node); found != known.end()) return found->second;
+  known[&node] = kDeepestNesting + 1;  // a loop counts as too deep
+  int levels = 0;
+  for (const auto& child : node.children)
+    if (child.node) levels = std::max(levels, 1 + levelsBelow(*child.node, known));
+  return known[&node] = std::min(levels, kDeepestNesting + 1);
+}
+
+// The first reason the tree cannot be placed in the drawing, checked before
+// anything is added, so that a refused file leaves the drawing as it was.
+std::string whyNotPlaceable(const ImportedNode& root) {
+  std::map<const ImportedNode*, int> known;
+  if (levelsBelow(root, known) > kDeepestNesting) return "\nThe assembly is nested too deeply.";
+  for (const auto& [node, levels] : known)
+    for (const auto& child : node->children)
+      if (child.placement.isSingular()) return "\nA part's placement cannot be used.";
+  return {};
+}
+
 std::string unquoted(std::string text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
     text = text.substr(1, text.size() - 2);
@@ -108,9 +131,16 @@ void importFile(CommandInput& input) {
   ImportedTree tree(result.root);
   if (tree.root().solids.empty() && tree.root().children.empty())
     input.fail("\nNo solids in " + path + ".");
+  if (std::string why = whyNotPlaceable(tree.root()); !why.empty()) input.fail(why);
   AcDbBlockTableRecord* modelSpace = input.session().database().modelSpace();
   if (!modelSpace) input.fail("\nThe drawing has no model space.");
   DrawingImport(input).fill(tree.root(), *modelSpace, 0);
+  if (result.shapesLeftOut > 0) {
+    const bool one = result.shapesLeftOut == 1;
+    input.session().transcript().write(
+        "\n" + std::to_string(result.shapesLeftOut) + (one ? " shape" : " shapes") + " in " + path +
+        (one ? " is no solid and was" : " are no solid and were") + " left out.");
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <iterator>
 
 #include "emulator/modeler/face_data.h"
 
@@ -36,6 +37,34 @@ bool Geometry::hasSolid() const {
   return !shape_.IsNull() && TopExp_Explorer(shape_, TopAbs_SOLID).More();
 }
 
+namespace {
+// The seam edges of shape by allEdges' index: an edge that one face uses in
+// both directions (where a closed surface meets itself). The kernel's closed
+// flag is no test: after a Boolean, a real edge on a cylinder's seam line
+// keeps the seam's two curves on the surface, though each face uses it once.
+std::vector<bool> seamEdges(const TopTools_IndexedMapOfShape& faces,
+                            const TopTools_IndexedMapOfShape& allEdges) {
+  std::vector<bool> seam(static_cast<std::size_t>(allEdges.Extent()) + 1, false);
+  std::vector<int> forward, reversed;  // edge indices met on the face
+  for (int f = 1; f <= faces.Extent(); ++f) {
+    forward.clear();
+    reversed.clear();
+    for (TopExp_Explorer e(faces(f), TopAbs_EDGE); e.More(); e.Next()) {
+      const int index = allEdges.FindIndex(e.Current());
+      if (e.Current().Orientation() == TopAbs_FORWARD) forward.push_back(index);
+      if (e.Current().Orientation() == TopAbs_REVERSED) reversed.push_back(index);
+    }
+    std::sort(forward.begin(), forward.end());
+    std::sort(reversed.begin(), reversed.end());
+    std::vector<int> both;
+    std::set_intersection(forward.begin(), forward.end(), reversed.begin(), reversed.end(),
+                          std::back_inserter(both));
+    for (int index : both) seam[static_cast<std::size_t>(index)] = true;
+  }
+  return seam;
+}
+}  // namespace
+
 void Geometry::buildMaps() const {
   if (mapped_) return;
   mapped_ = true;
@@ -45,21 +74,15 @@ void Geometry::buildMaps() const {
   TopExp::MapShapes(shape_, TopAbs_EDGE, allEdges);
   TopTools_IndexedDataMapOfShapeListOfShape ancestors;
   TopExp::MapShapesAndUniqueAncestors(shape_, TopAbs_EDGE, TopAbs_FACE, ancestors);
+  const std::vector<bool> seam = seamEdges(faces_, allEdges);
   edges_.reserve(static_cast<std::size_t>(allEdges.Extent()));
   edgeFaces_.reserve(static_cast<std::size_t>(allEdges.Extent()));
   for (int i = 1; i <= allEdges.Extent(); ++i) {
     const TopoDS_Edge& edge = TopoDS::Edge(allEdges(i));
-    if (BRep_Tool::Degenerated(edge)) continue;
+    if (BRep_Tool::Degenerated(edge) || seam[static_cast<std::size_t>(i)]) continue;
     std::vector<int> faces;
-    bool seam = false;
-    if (const TopTools_ListOfShape* list = ancestors.Seek(edge)) {
-      for (const TopoDS_Shape& f : *list) {
-        const TopoDS_Face& face = TopoDS::Face(f);
-        if (BRep_Tool::IsClosed(edge, face)) seam = true;
-        faces.push_back(faces_.FindIndex(face));
-      }
-    }
-    if (seam) continue;
+    if (const TopTools_ListOfShape* list = ancestors.Seek(edge))
+      for (const TopoDS_Shape& f : *list) faces.push_back(faces_.FindIndex(TopoDS::Face(f)));
     std::sort(faces.begin(), faces.end());
     edges_.push_back(edge);
     edgeFaces_.push_back(std::move(faces));

@@ -50,8 +50,11 @@ struct ImportedNode {
 struct ImportResult {
   std::shared_ptr<ImportedNode> root;  // null on failure
   std::string error;                   // why, in the host's words
+  int shapesLeftOut = 0;               // shells, faces, curves and points that are no solid
 };
 
+// Reads the file in a child process, so that a crash of the kernel's reader
+// on a damaged file is an error here rather than the end of the host.
 ImportResult importStep(const std::string& path);
 
 // ---- Under a point ---------------------------------------------------------------
@@ -72,6 +75,13 @@ std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d&
 // coordinates), for the end-point object snap.
 std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGePoint3d& point,
                                            double aperture);
+
+// ---- Window and crossing selection ----------------------------------------------
+// How entity meets the prism over the rectangle (x0, y0)-(x1, y1) of the
+// view's XY plane, toView taking the entity's own coordinates to the view's.
+enum class WindowMeet { kOutside, kCrossing, kInside };
+WindowMeet meetWindow(const AcDbEntity& entity, const AcGeMatrix3d& toView, double x0, double y0,
+                      double x1, double y1);
 
 // Builds what picks and subentity queries of a solid need (maps, boxes,
 // their index) when the solid enters the drawing or a change of it ends,

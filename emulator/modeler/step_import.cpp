@@ -1,200 +1,148 @@
-// STEP files through the kernel's XDE reader, so that an assembly keeps its
-// placed instances: every free shape of the file becomes a node; an
-// assembly's components become children with their placements, and a part
-// used twice is one shared node. Lengths come in millimetres (the reader
-// converts inch files).
-#include <IFSelect_ReturnStatus.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Message_PrinterOStream.hxx>
-#include <STEPCAFControl_Reader.hxx>
-#include <Standard_Failure.hxx>
-#include <TCollection_AsciiString.hxx>
-#include <TDF_Label.hxx>
-#include <TDF_LabelSequence.hxx>
-#include <TDF_Tool.hxx>
-#include <TDataStd_Name.hxx>
-#include <TDocStd_Document.hxx>
-#include <TopExp_Explorer.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
-#include <XCAFDoc_ShapeTool.hxx>
+// STEP import with the kernel's reader in a child process. The reader
+// dereferences null handles and recurses without bound on some damaged
+// files; no catch sees that, so in the host's own process one deleted line
+// would end the session. The child hands back the tree and its solids as
+// bytes through a pipe; a child that dies leaves the host as it was.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fstream>
-#include <map>
 
-#include "emulator/db/object_access.h"
-#include "emulator/modeler/geometry.h"
-#include "emulator/modeler/modeler.h"
-#include "emulator/modeler/occt_convert.h"
-#include "emulator/modeler/step_healing.h"
+#include "emulator/modeler/step_files.h"
+
+// Present only in a build with a sanitizer.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace nbemu::modeler {
 
 namespace {
-// The reader's progress chatter would end up in the host's output.
-void silenceKernelMessages() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+
+// Every STEP file (ISO 10303-21) opens with this, after any blank space.
+bool looksLikeStep(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string start(64, '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(in.gcount()));
+  const std::size_t first = start.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && start.compare(first, 12, "ISO-10303-21") == 0;
 }
 
-std::string nameOf(const TDF_Label& label) {
-  Handle(TDataStd_Name) name;
-  if (!label.FindAttribute(TDataStd_Name::GetID(), name)) return {};
-  return TCollection_AsciiString(name->Get(), '?').ToCString();
+// Why path cannot be read at all, or empty.
+std::string unreadable(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? "no such file."
+                                               : std::strerror(errno) + std::string(".");
+  if (S_ISDIR(info.st_mode)) return "it is a folder, not a file.";
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file.";
+  if (::access(path.c_str(), R_OK) != 0) return "it cannot be opened for reading.";
+  if (!looksLikeStep(path)) return "not a STEP file (it does not begin with ISO-10303-21).";
+  return {};
 }
 
-class TreeBuilder {
- public:
-  std::shared_ptr<ImportedNode> nodeFor(const TDF_Label& label, int depth = 0) {
-    TCollection_AsciiString entry;
-    TDF_Tool::Entry(label, entry);
-    const std::string key = entry.ToCString();
-    if (auto found = nodes_.find(key); found != nodes_.end()) {
-      ++uses_[found->second.get()];
-      return found->second;
-    }
-    auto node = std::make_shared<ImportedNode>();
-    uses_[node.get()] = 1;
-    node->name = nameOf(label);
-    nodes_[key] = node;
-    if (XCAFDoc_ShapeTool::IsAssembly(label) && depth < 64) {
-      TDF_LabelSequence components;
-      XCAFDoc_ShapeTool::GetComponents(label, components);
-      for (int i = 1; i <= components.Length(); ++i) {
-        TDF_Label referred;
-        if (!XCAFDoc_ShapeTool::GetReferredShape(components(i), referred)) continue;
-        ImportedNode::Child child;
-        child.placement = occt::toAcGe(XCAFDoc_ShapeTool::GetLocation(components(i)));
-        child.node = nodeFor(referred, depth + 1);
-        node->children.push_back(std::move(child));
-      }
-    } else {
-      const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
-      for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
-        auto* solid = new AcDb3dSolid();
-        nbemu::geometryOf(*solid)->setShape(e.Current());
-        node->solids.push_back(solid);
-        ++solids_;
-      }
-    }
-    return node;
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
   }
+  return true;
+}
 
-  int solidCount() const { return solids_; }
+// A crash of the child ends the child and nothing else: the handlers it
+// inherited (a sanitizer's or a fuzzer's, which would report the parent's
+// state as their own) give way to the default.
+void dieQuietlyOnCrash() {
+  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) std::signal(signal, SIG_DFL);
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback([] { ::_exit(70); });
+}
 
-  // Drops the children that hold no solid anywhere below (a file's
-  // wireframe or empty compounds); true when node holds one.
-  bool pruneEmpty(ImportedNode& node, std::map<const ImportedNode*, bool>& known) {
-    if (auto found = known.find(&node); found != known.end()) return found->second;
-    known[&node] = false;  // guards against a cycle
-    auto& children = node.children;
-    children.erase(std::remove_if(children.begin(), children.end(),
-                                  [&](const ImportedNode::Child& child) {
-                                    return !pruneEmpty(*child.node, known);
-                                  }),
-                   children.end());
-    return known[&node] = !node.solids.empty() || !children.empty();
+// The child: reads, sends, and leaves without running the host's exit code
+// (its buffered output and its checks belong to the parent).
+[[noreturn]] void runReader(const std::string& path, int out) {
+  dieQuietlyOnCrash();
+  // The kernel's chatter and a sanitizer's report of a crash are no output
+  // of the host.
+  int quiet = ::open("/dev/null", O_WRONLY);
+  if (quiet >= 0) {
+    ::dup2(quiet, STDOUT_FILENO);
+    ::dup2(quiet, STDERR_FILENO);
   }
+  ImportResult result = readStepInThisProcess(path);
+  const bool sent = writeAll(out, encodeImport(result));
+  ::_exit(sent ? 0 : 1);
+}
 
-  // A node that only wraps one unshared child (as a compound of one solid
-  // reads) gives way to that child, placed: the root then holds the part.
-  void collapseWrappers(std::shared_ptr<ImportedNode>& root) {
-    while (root->solids.empty() && root->children.size() == 1 &&
-           uses_[root->children.front().node.get()] == 1) {
-      const ImportedNode::Child only = root->children.front();
-      auto collapsed = std::make_shared<ImportedNode>();
-      collapsed->name = root->name.empty() ? only.node->name : root->name;
-      for (AcDb3dSolid* solid : only.node->solids) {
-        solid->transformBy(only.placement);
-        collapsed->solids.push_back(solid);
-      }
-      only.node->solids.clear();
-      for (const ImportedNode::Child& child : only.node->children)
-        collapsed->children.push_back({only.placement * child.placement, child.node});
-      uses_[collapsed.get()] = 1;
-      nodes_["collapsed:" + std::to_string(nodes_.size())] = collapsed;
-      root = collapsed;
-    }
+std::string readAll(int fd) {
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  // Deletes every solid made so far (the import failed).
-  void discard() {
-    for (auto& [key, node] : nodes_) {
-      for (AcDb3dSolid* solid : node->solids) delete solid;
-      node->solids.clear();
-    }
-    solids_ = 0;
+  return bytes;
+}
+
+int waitFor(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return status;
+}
+
+std::string crashReason(int status) {
+  if (status != -1 && WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    const char* name = signal == SIGSEGV ? "a segmentation fault" : ::strsignal(signal);
+    return std::string("the kernel's reader crashed on it (") + name + "): the file is damaged.";
   }
+  return "the kernel's reader crashed on it: the file is damaged.";
+}
 
- private:
-  std::map<std::string, std::shared_ptr<ImportedNode>> nodes_;
-  std::map<const ImportedNode*, int> uses_;  // how often a node is placed
-  int solids_ = 0;
-};
+}  // namespace
 
-ImportResult failure(const std::string& path, const std::string& why) {
+ImportResult importFailure(const std::string& path, const std::string& why) {
   ImportResult result;
   result.error = "Can't read STEP file " + path + ": " + why;
   return result;
 }
-}  // namespace
 
 ImportResult importStep(const std::string& path) {
-  if (!std::ifstream(path).good()) return failure(path, "no such file.");
-  silenceKernelMessages();
-  boundStepHealing();
-  // A document of its own, without the XDE application, whose start-up
-  // registers presentation drivers the process would keep for good.
-  Handle(TDocStd_Document) doc;
-  ImportResult result;
-  TreeBuilder builder;
-  try {
-    doc = new TDocStd_Document("MDTV-XCAF");
-    STEPCAFControl_Reader reader;
-    // Only shapes, names and placements are used. Layers would also leave
-    // the document with graph nodes that hold each other.
-    reader.SetNameMode(true);
-    reader.SetColorMode(false);
-    reader.SetLayerMode(false);
-    reader.SetPropsMode(false);
-    reader.SetGDTMode(false);
-    reader.SetMatMode(false);
-    reader.SetViewMode(false);
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
-      result = failure(path, "not a STEP file.");
-    } else if (!reader.Transfer(doc)) {
-      result = failure(path, "nothing in it could be read.");
-    } else {
-      Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
-      TDF_LabelSequence free;
-      tool->GetFreeShapes(free);
-      std::shared_ptr<ImportedNode> root;
-      if (free.Length() == 1) {
-        root = builder.nodeFor(free(1));
-      } else {
-        root = std::make_shared<ImportedNode>();
-        for (int i = 1; i <= free.Length(); ++i)
-          root->children.push_back({AcGeMatrix3d(), builder.nodeFor(free(i))});
-      }
-      std::map<const ImportedNode*, bool> known;
-      builder.pruneEmpty(*root, known);
-      builder.collapseWrappers(root);
-      if (builder.solidCount() == 0) {
-        result = failure(path, "it holds no solid.");
-      } else {
-        result.root = root;
-      }
-    }
-  } catch (const Standard_Failure& e) {
-    builder.discard();
-    result = failure(path, std::string("the kernel failed (") + e.GetMessageString() + ").");
+  if (std::string why = unreadable(path); !why.empty()) return importFailure(path, why);
+  prepareStepReader();
+  int pipeEnds[2];
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+    return importFailure(path,
+                         std::string("no pipe to the reader (") + std::strerror(errno) + ").");
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    return importFailure(path,
+                         std::string("no process for the reader (") + std::strerror(errno) + ").");
   }
-  // Without an application to close it, the document's attributes are
-  // dropped by hand so that none keeps another alive.
-  if (!doc.IsNull()) doc->Main().Root().ForgetAllAttributes(true);
-  return result;
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    runReader(path, pipeEnds[1]);
+  }
+  ::close(pipeEnds[1]);
+  const std::string bytes = readAll(pipeEnds[0]);
+  ::close(pipeEnds[0]);
+  const int status = waitFor(child);
+  const bool finished = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::optional<ImportResult> result;
+  if (finished) result = decodeImport(bytes);
+  if (!result) return importFailure(path, crashReason(status));
+  return std::move(*result);
 }
 
 }  // namespace nbemu::modeler

@@ -2,6 +2,10 @@
 // failures, and the checks run after every call.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "emulator/apps/host_exports.h"
+#include "host/acrx.h"
 #include "host/ads.h"
 #include "tests/support/host_session.h"
 
@@ -97,6 +101,59 @@ TEST(LoadingTest, WhatIsNoModuleIsRefusedWithAMessage) {
   EXPECT_EQ(session.applications().load("libm.so.6"), nullptr);
   EXPECT_NE(session.transcript().text().find("is no application"), std::string::npos);
   EXPECT_TRUE(session.applications().loaded().empty());
+}
+
+// The loader refuses a module that needs a host symbol its release does not
+// export, naming the symbol; the same module built for the newer release
+// loads.
+TEST(LoadingTest, AModuleNeedingWhatItsHostLacksIsRefused) {
+  const struct {
+    const char* module;
+    bool loads;
+  } cases[] = {
+      {"nb_test_block_transform_r13.so", false},
+      {"nb_test_block_transform_r14.so", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module);
+    nbemu::Session session;
+    const std::string path = std::string(NB_TEST_MODULE_DIR) + "/" + c.module;
+    EXPECT_EQ(session.applications().load(path) != nullptr, c.loads) << session.transcript().text();
+    const std::string refusal = "can't load application " + path +
+                                ": the R13 host does not export "
+                                "AcDbBlockReference::blockTransform() const.";
+    EXPECT_EQ(session.transcript().text().find(refusal) != std::string::npos, !c.loads)
+        << session.transcript().text();
+  }
+}
+
+// Each built module needs only what its host release exports; the older
+// host's list is the newer one's less what that release lacks, and every
+// name it lacks is one the newer host has.
+TEST(LoadingTest, EachBuildImportsOnlyWhatItsHostExports) {
+  nbemu::Session session;  // the host's libraries loaded
+  const struct {
+    const char* module;
+    unsigned int api;
+  } builds[] = {{"nb_arx14.so", kNbApiVersionR14}, {"nb_arx13.so", kNbApiVersionR13}};
+  for (const auto& b : builds) {
+    SCOPED_TRACE(b.module);
+    std::string error;
+    const std::vector<std::string> missing =
+        nbemu::missingHostSymbols(std::string(NB_MODULE_DIR) + "/" + b.module, b.api, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(missing, std::vector<std::string>{});
+  }
+  const std::set<std::string>& newer = nbemu::hostExports(kNbApiVersionR14);
+  const std::set<std::string>& older = nbemu::hostExports(kNbApiVersionR13);
+  EXPECT_GT(newer.size(), 100u);
+  std::set<std::string> lacking;
+  for (const std::string& name : newer)
+    if (!older.count(name)) lacking.insert(nbemu::demangled(name));
+  for (const char* name : {"AcDbBlockReference::blockTransform() const", "ads_nentselp",
+                           "acTransactionManagerPtr()", "AcGePoint3d::kOrigin"})
+    EXPECT_EQ(lacking.count(name), 1u) << name;
+  EXPECT_EQ(older.count("ads_entsel"), 1u);
 }
 
 }  // namespace

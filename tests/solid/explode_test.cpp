@@ -3,6 +3,10 @@
 // build; and every shared model, B-spline faces included.
 #include <BRepAdaptor_Surface.hxx>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "emulator/db/object_access.h"
 #include "emulator/lisp/printer.h"
 #include "emulator/modeler/geometry.h"
@@ -212,6 +216,25 @@ TEST_P(ExplodeTest, AFaceThatCannotBeDescribedEndsWithNilLeavingTheEntities) {
   EXPECT_EQ(host.session().failures(), 0);
 }
 
+TEST_P(ExplodeTest, ACopyTheDrawingRefusesFailsTheCall) {
+  const AcDbObjectId plate = plateWithHole();
+  bind("e", plate);
+  // Faces are added first, then each face's edges.
+  for (const auto& [append, message] :
+       {std::pair<int, std::string>{1, "\nARX: Can't add the face to the drawing."},
+        std::pair<int, std::string>{8, "\nARX: Can't add the edge to the drawing."}}) {
+    SCOPED_TRACE(append);
+    host.clearPrinted();
+    host.eval("(host-fault \"appendAcDbEntity\" " + std::to_string(append) + ")");
+    const lisp::Value value = explode();
+    host.eval("(host-fault nil)");
+    EXPECT_TRUE(value.isNil()) << lisp::prin1(value);
+    EXPECT_NE(host.printed().find(message), std::string::npos) << host.printed();
+    EXPECT_EQ(host.printed().find("Can't open"), std::string::npos) << host.printed();
+  }
+  EXPECT_EQ(host.session().failures(), 0) << host.printed();
+}
+
 TEST_P(ExplodeTest, OutOfMemoryGivesNilAndLeaksNothing) {
   const AcDbObjectId box = nbtest::addBox(host, AcGePoint3d(0, 0, 0), AcGePoint3d(10, 20, 5)).solid;
   bind("e", box);
@@ -272,6 +295,46 @@ TEST_P(ExplodeTest, EverySharedModelGivesOneDescribedGroupPerFace) {
   }
   EXPECT_GE(splineBodies, 7u) << "the models' B-spline faces";
   EXPECT_EQ(host.session().failures(), 0);
+}
+
+// Sessions sharing one install folder share its SAT file: each one's export
+// and read-back must not meet another's. Eight at once give what one alone
+// gives.
+TEST(ExplodeInParallel, SessionsSharingAnInstallFolderEachGetTheirOwnFaceData) {
+  nbemu::Session session;
+  InstallFolder folder(session, "nb_parallel");
+  const std::string args =
+      "--drawing " + nbtest::modelPath("turned-adapter-chamfers.step") + " -e '(setq nbkat \"" +
+      folder.path() + "\")'" + " -e '(setq solid (entlast) all nil)'" +
+      " -e '(repeat 6 (setq all (cons (nb_arx_explode solid) all)))'" + " -e '(car all)' -e 'all'";
+  const nbtest::HostRun alone = nbtest::runNbhost(args);
+  ASSERT_EQ(alone.status, 0) << alone.out;
+  // The first explode alone: its faces, some described with cone data.
+  const std::size_t start = alone.out.find("\n(<Entity name");
+  ASSERT_NE(start, std::string::npos) << alone.out;
+  const std::string first = alone.out.substr(start, alone.out.find('\n', start + 1) - start);
+  std::size_t cones = 0;
+  for (std::size_t at = first.find("cone_surface"); at != std::string::npos;
+       at = first.find("cone_surface", at + 1))
+    ++cones;
+  std::size_t faces = 0;
+  for (const char* tag : {"(\"REGION\"", "(\"BODY\""})
+    for (std::size_t at = first.find(tag); at != std::string::npos; at = first.find(tag, at + 1))
+      ++faces;
+  EXPECT_EQ(faces, 16u) << alone.out;
+  EXPECT_GE(cones, 1u) << alone.out;
+
+  const int kRuns = 8;
+  std::string all;
+  for (int i = 0; i < kRuns; ++i)
+    all += std::string(NB_NBHOST) + " " + args + " </dev/null >" + folder.path() + "run" +
+           std::to_string(i) + ".txt 2>&1 & ";
+  ASSERT_EQ(std::system(("{ " + all + "wait; }").c_str()), 0);
+  for (int i = 0; i < kRuns; ++i) {
+    std::ifstream in(folder.path() + "run" + std::to_string(i) + ".txt");
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(out, alone.out) << "run " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ExplodeTest, nbtest::bothBuilds(), nbtest::BuildParamName());

@@ -1,4 +1,6 @@
 // What a pick at a point meets on an entity, and end points near a point.
+#include "emulator/db/object_access.h"
+#include "emulator/modeler/geometry.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
 
 namespace nbtest {
@@ -60,6 +62,35 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"curved_face_in_wireframe", {22, 0, 5}, true, PickCase::kIsoline, {}},
         PickCase{"cylinder_rim", {22, 0, 10}, true, PickCase::kEdge, {}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A box minus a cylinder whose seam line lies in a face of the box: the
+// half-cylinder notch meets that face along the seam line in a real edge,
+// which each of its two faces uses once.
+TEST_F(ModelerTest, AnEdgeOnACylindersSeamLineIsARealEdge) {
+  EntityPtr solid(nbemu::modeler::makeBox({0, 10, 0}, {30, 30, 10}));
+  EntityPtr cylinder(nbemu::modeler::makeCylinder({15, 10, -1}, 5, 12));
+  ASSERT_EQ(AcDb3dSolid::cast(solid.get())
+                ->booleanOper(AcDb::kBoolSubtract, AcDb3dSolid::cast(cylinder.get())),
+            Acad::eOk);
+  ASSERT_TRUE(nbemu::modeler::isValidShape(*solid));
+  const AcGePoint3d onSeam(20, 10, 5);
+  const auto hit = nbemu::modeler::pickOnEntity(*solid, onSeam, 0.1, false);
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit->onEdge);
+  MarkerPaths at = pathsAt(*solid, AcDb::kEdgeSubentType, hit->marker);
+  ASSERT_EQ(at.paths.size(), 1u);
+  const int edge = at.paths[0].subentId().index();
+  EntityPtr line = subent(*solid, AcDb::kEdgeSubentType, edge);
+  AcGePoint3d closest;
+  ASSERT_EQ(AcDbCurve::cast(line.get())->getClosestPointTo(onSeam, closest), Acad::eOk);
+  EXPECT_LE(closest.distanceTo(onSeam), 1e-6);
+  const std::vector<int>& faces = nbemu::geometryOf(*solid)->facesOfEdge(edge);
+  ASSERT_EQ(faces.size(), 2u);
+  EXPECT_NE(faces[0], faces[1]);
+  // Top and bottom notched, the face at y = 10 in two, the half cylinder.
+  EXPECT_EQ(subents(*solid, AcDb::kFaceSubentType).size(), 8u);
+  EXPECT_EQ(subents(*solid, AcDb::kEdgeSubentType).size(), 18u);
+}
 
 TEST_F(ModelerTest, CurvedFacePickedWhenShaded) {
   EntityPtr cylinder(nbemu::modeler::makeCylinder({20, 0, 0}, 2, 10));

@@ -1,0 +1,64 @@
+// STEP import of the shared models as IMPORT does it (the reader in a child
+// process, the shapes handed back in the kernel's binary format) beside the
+// kernel's reader run in this process. The difference is the price of
+// surviving a damaged file.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <string>
+
+#include "emulator/modeler/modeler.h"
+#include "emulator/modeler/step_files.h"
+
+namespace {
+
+const char* const kModels[] = {"small-cover-1mm.step", "turned-adapter-chamfers.step",
+                               "nist-ctc01-machined.step", "feature-block-inch.step"};
+
+std::string modelPath(int index) {
+  return std::string(NB_SOURCE_DIR) + "/../shared/models/" + kModels[index];
+}
+
+void release(nbemu::modeler::ImportedNode& node) {
+  for (AcDb3dSolid* solid : node.solids) delete solid;
+  node.solids.clear();
+  for (auto& child : node.children) release(*child.node);
+}
+
+template <nbemu::modeler::ImportResult (*Read)(const std::string&)>
+void run(benchmark::State& state) {
+  const std::string path = modelPath(static_cast<int>(state.range(0)));
+  state.SetLabel(kModels[state.range(0)]);
+  // The child's CPU is not the process's own: counted apart.
+  rusage before{};
+  ::getrusage(RUSAGE_CHILDREN, &before);
+  for (auto _ : state) {
+    nbemu::modeler::ImportResult result = Read(path);
+    if (!result.root) {
+      state.SkipWithError(result.error.c_str());
+      break;
+    }
+    release(*result.root);
+  }
+  rusage after{};
+  ::getrusage(RUSAGE_CHILDREN, &after);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  if (Read == nbemu::modeler::importStep)
+    state.counters["child_cpu_ms"] = benchmark::Counter(
+        ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime),
+        benchmark::Counter::kAvgIterations);
+}
+
+void BM_ImportInChildProcess(benchmark::State& state) {
+  run<nbemu::modeler::importStep>(state);
+}
+void BM_KernelReaderInProcess(benchmark::State& state) {
+  run<nbemu::modeler::readStepInThisProcess>(state);
+}
+
+BENCHMARK(BM_ImportInChildProcess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KernelReaderInProcess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
