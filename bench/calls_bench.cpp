@@ -4,8 +4,8 @@
 // share the machine); wall time is reported beside it. A table at the end:
 // call x faces -> ms, kernel ms, ratio.
 //
-// --benchmark_filter=/10$ etc. picks sizes; NB_BENCH_QUICK=1 leaves out the
-// 10,000-face plate.
+// --benchmark_filter=/10/ etc. picks sizes; NB_BENCH_QUICK=1 leaves out the
+// 10,000-face plate, NB_BENCH_FULL=1 adds its STEP import.
 #include <benchmark/benchmark.h>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -22,6 +22,8 @@
 #include <BinTools.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -44,6 +46,7 @@
 #include "emulator/lisp/printer.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
+#include "emulator/modeler/step_healing.h"
 #include "emulator/modeler/subentity_factory.h"
 #include "host/ads.h"
 #include "host/dbbrep.h"
@@ -134,6 +137,9 @@ int faces(benchmark::State& state) {
 void BM_SelectFace(benchmark::State& state) {
   Host host(plate(faces(state)));
   if (!host.ok) return state.SkipWithError("module not loaded");
+  // One call first: what the first pick builds is timed in FirstSelectFace.
+  host.eval("(queue-answers \"10.5,10,2\")");
+  host.eval("(nb_arx_select_face)");
   int k = 0;
   for (auto _ : state) {
     // A new point each time: a pick at the same point would be reused.
@@ -350,6 +356,46 @@ void BM_Ras_Kernel(benchmark::State& state) {
   }
 }
 
+// ---- STEP import of the plate ---------------------------------------------------------
+// The plate written once as a STEP file in the temporary folder.
+std::string plateStep(int faces) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("nb_bench_plate_" + std::to_string(faces) + ".step"))
+                               .string();
+  if (!std::filesystem::exists(path)) {
+    STEPControl_Writer writer;
+    writer.Transfer(plate(faces), STEPControl_AsIs);
+    const std::string partial = path + "." + std::to_string(::getpid()) + ".step";
+    if (writer.Write(partial.c_str()) == IFSelect_RetDone)
+      std::rename(partial.c_str(), path.c_str());
+  }
+  return path;
+}
+void BM_StepImport(benchmark::State& state) {
+  const std::string path = plateStep(faces(state));
+  for (auto _ : state) {
+    nbemu::modeler::ImportResult imported = nbemu::modeler::importStep(path);
+    if (!imported.root || imported.root->solids.size() != 1)
+      return state.SkipWithError(imported.error.c_str());
+    state.PauseTiming();
+    if (nbemu::geometryOf(*imported.root->solids[0])->faceCount() != faces(state))
+      state.SkipWithError("faces lost");
+    for (AcDb3dSolid* solid : imported.root->solids) delete solid;
+    state.ResumeTiming();
+  }
+}
+// The kernel's plain reader, with the same healing settings.
+void BM_StepImport_Kernel(benchmark::State& state) {
+  const std::string path = plateStep(faces(state));
+  nbemu::modeler::boundStepHealing();
+  for (auto _ : state) {
+    STEPControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return state.SkipWithError("unread");
+    reader.TransferRoots();
+    benchmark::DoNotOptimize(reader.OneShape());
+  }
+}
+
 // ---- A long session: a trivial call after 300 nb_getsubent calls ----------------------
 void trivialCalls(benchmark::State& state, int getsubents) {
   Host host(plate(16));
@@ -374,6 +420,15 @@ void sizes(benchmark::internal::Benchmark* b) {
 void smallSizes(benchmark::internal::Benchmark* b) {
   for (int n : {10, 100, 1000, 2000}) b->Arg(n);
   b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
+}
+
+// The kernel's STEP writer takes some ten minutes to make the 10,000-face
+// file (once per machine, then it is kept): only with NB_BENCH_FULL=1.
+void stepSizes(benchmark::internal::Benchmark* b) {
+  const bool full = std::getenv("NB_BENCH_FULL") != nullptr;
+  for (int n : {10, 100, 1000, 2000, 10000})
+    if (full || n < 10000) b->Arg(n);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 }
 
 // Collects each run's times for the table at the end.
@@ -442,6 +497,8 @@ BENCHMARK(BM_GetSubent)->Apply(smallSizes);
 BENCHMARK(BM_GetSubent_Kernel)->Apply(smallSizes);
 BENCHMARK(BM_Explode)->Apply(smallSizes);
 BENCHMARK(BM_Explode_Kernel)->Apply(smallSizes);
+BENCHMARK(BM_StepImport)->Apply(stepSizes);
+BENCHMARK(BM_StepImport_Kernel)->Apply(stepSizes);
 BENCHMARK(BM_TrivialAfter300GetSubent)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

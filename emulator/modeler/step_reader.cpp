@@ -28,6 +28,7 @@
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/occt_convert.h"
 #include "emulator/modeler/step_files.h"
+#include "emulator/modeler/step_healing.h"
 
 namespace nbemu::modeler {
 
@@ -159,6 +160,7 @@ ImportResult failure(const std::string& path, const std::string& why) {
 void prepareStepReader() {
   static const bool prepared = [] {
     silenceKernelMessages();
+    boundStepHealing();  // before a child is made: it inherits the settings
     try {
       STEPCAFControl_Reader reader;  // its controller, protocol and session tables
     } catch (const Standard_Failure&) {
@@ -170,6 +172,7 @@ void prepareStepReader() {
 
 ImportResult readStepInThisProcess(const std::string& path) {
   silenceKernelMessages();
+  boundStepHealing();
   // A document of its own, without the XDE application, whose start-up
   // registers presentation drivers the process would keep for good.
   Handle(TDocStd_Document) doc;
