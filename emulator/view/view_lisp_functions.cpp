@@ -144,33 +144,37 @@ void defineViewLispFunctions(Session& session) {
   session.display().addWatcher([narration](Display::Change change) {
     if (change == Display::Change::kHighlights) narration->changed = true;
   });
-  auto tell = [&session, narration] {
-    if (!narration->changed) return false;
+  // Before a prompt the line goes above it; after a call it stands on a
+  // line of its own, so that what the caller prints next starts afresh.
+  auto tell = [&session, narration](bool ownLine) {
+    if (!narration->changed) return;
     narration->changed = false;
     std::string line = litLine(session);
-    if (line == narration->told) return false;
+    if (line == narration->told) return;
     narration->told = line;
-    session.transcript().write("\n" + line);
-    return true;
+    if (ownLine) {
+      session.transcript().ensureNewline();
+      session.transcript().write(line + "\n");
+    } else {
+      session.transcript().write("\n" + line);
+    }
   };
   // A prompt printed beforehand and asked with none stands on the line
   // already: the note waits for the next prompt or the end of the call.
   session.input().setBeforeAsk([&session, tell](const std::string& prompt) {
-    if (!prompt.empty() || session.transcript().atLineStart()) tell();
+    if (!prompt.empty() || session.transcript().atLineStart()) tell(false);
   });
 
   // The UCS a call found, to tell when it leaves another one current.
   session.applications().addBeforeCallHook(
       [&session, narration] { narration->ucsBefore = ucsLine(session.ucs()); });
   session.applications().addAfterCallCheck([&session, narration, tell] {
-    bool told = tell();
+    tell(true);
     const std::string now = ucsLine(session.ucs());
     if (now != narration->ucsBefore) {
-      session.transcript().write("\n" + now);
-      told = true;
+      session.transcript().ensureNewline();
+      session.transcript().write(now + "\n");
     }
-    // What the caller prints next (the call's value) starts a line of its own.
-    if (told) session.transcript().ensureNewline();
     return std::string();
   });
 }
