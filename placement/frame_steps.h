@@ -4,19 +4,14 @@
 
 #include <cstdint>
 
+#include "frame/read_open.h"
 #include "host/acdb.h"
 #include "host/ge/acge.h"
-#include "placement/read_entity.h"
 
 namespace nb {
 
 // One accepted edge pick.
-struct EdgePick {
-  int gsMarker = 0;
-#if !defined(NB_R13)
-  AcDbObjectIdArray containerIds;  // the solid first, outermost last
-#endif
-};
+using EdgePick = Pick;
 
 // pickPlacementFrame's outputs, as the branches fill them.
 struct FrameOutputs {

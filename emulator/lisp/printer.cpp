@@ -98,6 +98,9 @@ void print(std::string& out, const Value& v, bool raw, int depth) {
     case Kind::Function:
       appendFunction(out, *v.function());
       return;
+    case Kind::Object:
+      out += v.object()->printed();
+      return;
     case Kind::Cons:
       break;
   }

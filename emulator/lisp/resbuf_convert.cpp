@@ -96,6 +96,7 @@ void addAtom(ChainBuilder& out, const Value& v) {
       return;
     }
     case Kind::Function:
+    case Kind::Object:
       out.add(RTNIL);
       return;
     case Kind::Cons: {

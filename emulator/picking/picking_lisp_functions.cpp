@@ -22,6 +22,7 @@
 #include "emulator/picking/dxf_lisp.h"
 #include "emulator/picking/entity_definition.h"
 #include "emulator/picking/input_lisp_functions.h"
+#include "emulator/sysvars/system_variable_functions.h"
 #include "host/ads.h"
 
 #include "emulator/picking/point_text.h"
@@ -86,7 +87,10 @@ Value entsel(Args& args) {
   ads_name name;
   ads_point point;
   const int status = ads_entsel(prompt.c_str(), name, point);
-  if (status != RTNORM) return unpicked(status);
+  if (status != RTNORM) {
+    if (status == RTERROR) setErrno(Session::current(), ErrorNumber::kPickFailed);
+    return unpicked(status);
+  }
   return lisp::makeList({nameValue(name), pointValue(point)});
 }
 
@@ -101,7 +105,10 @@ Value nentsel(Args& args) {
   ads_matrix matrix;
   resbuf* refs = nullptr;
   const int status = ads_nentselp(prompt.c_str(), name, point, 0, matrix, &refs);
-  if (status != RTNORM) return unpicked(status);
+  if (status != RTNORM) {
+    if (status == RTERROR) setErrno(Session::current(), ErrorNumber::kPickFailed);
+    return unpicked(status);
+  }
   std::vector<Value> containers;
   for (const resbuf* rb = refs; rb; rb = rb->rbnext)
     containers.push_back(nameValue(rb->resval.rlname));
@@ -133,7 +140,10 @@ Value nentselp(Args& args) {
   ads_matrix matrix;
   resbuf* refs = nullptr;
   const int status = ads_nentselp(prompt.c_str(), name, point, at ? 1 : 0, matrix, &refs);
-  if (status != RTNORM) return unpicked(status);
+  if (status != RTNORM) {
+    if (status == RTERROR) setErrno(Session::current(), ErrorNumber::kPickFailed);
+    return unpicked(status);
+  }
   std::vector<Value> containers;
   for (const resbuf* rb = refs; rb; rb = rb->rbnext)
     containers.push_back(nameValue(rb->resval.rlname));
@@ -145,7 +155,10 @@ Value nentselp(Args& args) {
 Value entlast(Args& args) {
   lisp::checkArgCount(args, 0, 0);
   ads_name name;
-  if (ads_entlast(name) != RTNORM) return lisp::nil();
+  if (ads_entlast(name) != RTNORM) {
+    setErrno(Session::current(), ErrorNumber::kNoLastEntity);
+    return lisp::nil();
+  }
   return nameValue(name);
 }
 

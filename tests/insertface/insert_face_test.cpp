@@ -289,6 +289,34 @@ TEST_P(InsertFaceTest, CurvedEdgesAreRefused) {
   expectClean();
 }
 
+TEST_P(InsertFaceTest, APickThatGivesNoInsertEdgeIsAskedAgainSayingWhy) {
+  nbtest::addBox(host, kCorner, kOpposite);
+  // A lens of two cylinders: its straight edges lie between two curved faces.
+  host.eval("(command \"_.CYLINDER\" '(100 0 0) 10 20)");
+  host.eval("(setq lens (entlast))");
+  host.eval("(command \"_.CYLINDER\" '(110 0 0) 10 20)");
+  host.eval("(command \"_.INTERSECT\" lens (entlast) \"\")");
+  const std::string lensEdge = "105," + std::to_string(std::sqrt(75.0)) + ",10";
+  struct RetryCase {
+    const char* name;
+    std::string pick;
+    const char* reason;
+  };
+  const RetryCase cases[] = {
+      {"nothing there", "500,500,500", "\nNothing selected. Try again."},
+      {"inside a face", "5,10,5", "\nNo edge selected. Try again."},
+      {"no planar face at the edge", lensEdge, "\nNo planar face at the selected edge. Try again."},
+  };
+  for (const RetryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.clearPrinted();
+    EXPECT_TRUE(ih.call("", {c.pick, "<Esc>"}).isT());
+    EXPECT_EQ(timesPrinted(std::string(c.reason) + "\nSelect the edge of the insert face:"), 1)
+        << host.printed();
+  }
+  expectClean();
+}
+
 TEST_P(InsertFaceTest, ModeThreeSelectsAtItsFourthArgument) {
   nbtest::PlacedSolid box = nbtest::addBox(host, kCorner, kOpposite);
   int steps = ih.nextAnswersTo(box.solid, kRimStart, kRimEnd, kFront);

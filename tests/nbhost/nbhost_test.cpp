@@ -107,3 +107,19 @@ TEST(NbhostTest, BadCommandLinesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NbhostTest, TheDrawingsFileIsDwgnameAndDwgprefix) {
+  const std::string model = nbtest::modelPath("countersunk-plate-6mm.step");
+  HostRun run = nbhost("--drawing " + model +
+                       " -e '(getvar \"DWGNAME\")' -e '(findfile (strcat (getvar \"DWGPREFIX\")"
+                       " (getvar \"DWGNAME\")))'");
+  EXPECT_EQ(run.status, 0) << run.out;
+  auto lines = nonEmptyLines(run.out);
+  ASSERT_GE(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[lines.size() - 2], "\"countersunk-plate-6mm.step\"");
+  EXPECT_NE(lines.back(), "nil") << run.out;
+}
+
+}  // namespace
