@@ -38,7 +38,8 @@ int arcFrame(FrameOutputs& out, const EdgePick& first);
 // frame. 1 done, 0 refused or cancelled.
 int twoEdgeFrame(FrameOutputs& out, const EdgePick& first, const EdgePick& second);
 
-// Switches the highlight of a picked edge of the open solid.
+// Switches the highlight of a picked edge of the open solid. The highlight
+// goes through the pick's container path, so the solid itself is not asked.
 void showPickedEdge(const AcDbEntity* solid, const EdgePick& pick);
 void hidePickedEdge(const AcDbEntity* solid, const EdgePick& pick);
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -42,6 +43,14 @@ class Input {
   // Where to read when nothing is queued (null: nowhere, so Esc).
   void setLineSource(LineSource* source) { source_ = source; }
   LineSource* lineSource() const { return source_; }
+  // Told of every answer a person gave through the line source (a recorder
+  // of the session); queued answers are not told.
+  void setAnswerWatcher(std::function<void(const Answer&)> watcher) {
+    watcher_ = std::move(watcher);
+  }
+  // Called with each prompt before it is shown (the transcript's note of
+  // what is lit).
+  void setBeforeAsk(std::function<void(const std::string&)> hook) { beforeAsk_ = std::move(hook); }
   // A stream to read lines from when nothing is queued (null: none).
   void setTerminal(std::istream* terminal);
 
@@ -64,6 +73,8 @@ class Input {
   Transcript& transcript_;
   std::deque<Answer> queue_;
   LineSource* source_ = nullptr;
+  std::function<void(const Answer&)> watcher_;
+  std::function<void(const std::string&)> beforeAsk_;
   std::unique_ptr<StreamLineSource> streamSource_;  // set by setTerminal
   InputRules rules_;
   std::string lastKeyword_;

@@ -7,6 +7,7 @@
 #include "emulator/picking/picking_lisp_functions.h"
 #include "emulator/picking/selection_lisp_functions.h"
 #include "emulator/sysvars/system_variable_functions.h"
+#include "emulator/view/view_lisp_functions.h"
 
 namespace nbemu {
 
@@ -23,6 +24,7 @@ void defineHostLispFunctions(Session& session) {
   defineGeometryFunctions(session);
   defineConsoleFunctions(session);
   defineFileFunctions(session);
+  defineViewLispFunctions(session);
 }
 
 }  // namespace nbemu

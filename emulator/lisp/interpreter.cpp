@@ -84,13 +84,13 @@ Interpreter::Interpreter() : sink_(writeStdout) {
   installCompareBuiltins(*this);
   installStringBuiltins(*this);
   installSystemBuiltins(*this);
-  installWildcardBuiltins(*this);
   installLogicBuiltins(*this);
   installUnitBuiltins(*this);
   installVlListBuiltins(*this);
   installVlStringBuiltins(*this);
   installVlFileBuiltins(*this);
   installControlBuiltins(*this);
+  installWildcardBuiltins(*this);
   setVariable("PI", makeReal(3.14159265358979323846));
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -16,7 +17,9 @@
 #include "emulator/lisp/printer.h"
 #include "emulator/nbhost/options.h"
 #include "emulator/nbhost/repl.h"
+#include "emulator/nbhost/view_session.h"
 #include "emulator/sysvars/system_variable_functions.h"
+#include "emulator/view/snapshot.h"
 #include "host/adsdefs.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +87,22 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The record starts with the answers file, so that it replays the whole
+  // session on its own.
+  std::ofstream record;
+  if (!options->recordFile.empty()) {
+    record.open(options->recordFile, std::ios::trunc);
+    if (!record) {
+      std::cerr << "nbhost: can't write " << options->recordFile << "\n";
+      return 2;
+    }
+    if (!options->answersFile.empty()) record << std::ifstream(options->answersFile).rdbuf();
+    record.flush();
+    session.input().setAnswerWatcher([&record](const nbemu::Answer& a) {
+      record << (a.escape ? std::string(nbemu::kEscSpelling) : a.text) << '\n' << std::flush;
+    });
+  }
+
   std::string module =
       options->modulePath.empty() ? defaultModulePath(options->r13) : options->modulePath;
   if (!session.applications().load(module)) {
@@ -103,6 +122,19 @@ int main(int argc, char** argv) {
     nbemu::setDrawingFile(session, options->drawing);
   }
 
+  std::unique_ptr<nbemu::ViewSession> view;
+  if (options->view) {
+    view = std::make_unique<nbemu::ViewSession>(session, nbemu::installedViewFiles());
+    std::string why;
+    if (!view->start(why)) {
+      std::cerr << "nbhost: " << why << "\n";
+      return 1;
+    }
+    out.setEcho(&view->echo());
+    session.input().setLineSource(&view->lineSource());
+    std::cerr << "nbhost: view at " << view->address() << std::endl;
+  }
+
   for (const std::string& expr : options->expressions) {
     auto result = session.lisp().evalText(expr, "-e");
     if (!result.ok) continue;
@@ -111,8 +143,20 @@ int main(int argc, char** argv) {
     out.write(shown + "\n");
   }
   if (!options->script.empty()) session.lisp().evalFile(options->script);
-  if (interactive) nbemu::runInteractive(session, *terminal);
+  if (view)
+    nbemu::runInteractive(session, view->lineSource());
+  else if (interactive)
+    nbemu::runInteractive(session, *terminal);
 
+  if (!options->snapshotFile.empty()) {
+    std::string why;
+    if (!nbemu::writeSnapshot(session, options->snapshotFile, why)) {
+      std::cerr << "nbhost: " << why << "\n";
+      session.noteFailure();
+    }
+  }
   out.ensureNewline();
+  out.setEcho(&std::cout);
+  view.reset();
   return session.failures() > 0 ? 1 : 0;
 }

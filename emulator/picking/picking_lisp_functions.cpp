@@ -78,6 +78,7 @@ Value unpicked(int status) {
     ads_getinput(keyword);
     return lisp::makeString(keyword);
   }
+  setErrno(Session::current(), ErrorNumber::kPickFailed);
   return lisp::nil();
 }
 
@@ -87,10 +88,7 @@ Value entsel(Args& args) {
   ads_name name;
   ads_point point;
   const int status = ads_entsel(prompt.c_str(), name, point);
-  if (status != RTNORM) {
-    if (status == RTERROR) setErrno(Session::current(), ErrorNumber::kPickFailed);
-    return unpicked(status);
-  }
+  if (status != RTNORM) return unpicked(status);
   return lisp::makeList({nameValue(name), pointValue(point)});
 }
 
@@ -105,10 +103,7 @@ Value nentsel(Args& args) {
   ads_matrix matrix;
   resbuf* refs = nullptr;
   const int status = ads_nentselp(prompt.c_str(), name, point, 0, matrix, &refs);
-  if (status != RTNORM) {
-    if (status == RTERROR) setErrno(Session::current(), ErrorNumber::kPickFailed);
-    return unpicked(status);
-  }
+  if (status != RTNORM) return unpicked(status);
   std::vector<Value> containers;
   for (const resbuf* rb = refs; rb; rb = rb->rbnext)
     containers.push_back(nameValue(rb->resval.rlname));
@@ -140,10 +135,7 @@ Value nentselp(Args& args) {
   ads_matrix matrix;
   resbuf* refs = nullptr;
   const int status = ads_nentselp(prompt.c_str(), name, point, at ? 1 : 0, matrix, &refs);
-  if (status != RTNORM) {
-    if (status == RTERROR) setErrno(Session::current(), ErrorNumber::kPickFailed);
-    return unpicked(status);
-  }
+  if (status != RTNORM) return unpicked(status);
   std::vector<Value> containers;
   for (const resbuf* rb = refs; rb; rb = rb->rbnext)
     containers.push_back(nameValue(rb->resval.rlname));

@@ -274,7 +274,7 @@ TEST_P(InsertFaceTest, CurvedEdgesAreRefused) {
   ASSERT_TRUE(ih.read(ih.call("", {"55,0,10", "8,0,5", ""})));
   ASSERT_EQ(ih.alertCount(), 1);
   EXPECT_EQ(host.session().transcript().alerts()[0], "\nSelect a straight edge.");
-  // A straight edge with no planar face: the pick again, without a word.
+  // A straight edge with no planar face: the pick again, with no error.
   host.clearPrinted();
   EXPECT_TRUE(ih.call("", {lensEdge, "<Esc>"}).isT());
   EXPECT_EQ(ih.alertCount(), 0);
