@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "emulator//modeler/geometry.h"
 #include "emulator/db/object_access.h"
+#include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/occt_convert.h"
 
@@ -34,7 +34,7 @@ TopoDS_Shape inView(const TopoDS_Shape& shape, const AcGeMatrix3d& toView) {
 
 WindowMeet meetWindow(const AcDbEntity& entity, const AcGeMatrix3d& toView, double x0, double y0,
                       double x1, double y1) {
-  const Geometry* g = geometryOf(entity);
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty()) return WindowMeet::kOutside;
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);

@@ -94,6 +94,8 @@ bool xdataRegistered(Session& session, const Definition& d, std::string& why) {
 }
 
 void applyCommon(Session& session, AcDbObjectId id, const Common& common, const Definition& d) {
+  // A layer can hide an entity: what was picked before may not hold.
+  session.database().touch();
   LayerTable& layers = session.database().layers();
   if (common.layer) {
     if (!layers.find(*common.layer)) layers.add(*common.layer);
@@ -318,6 +320,7 @@ bool modifyFromDefinition(Session& session, const Definition& d, std::string& wh
     LayerRecord record = *layer;
     if (!planLayer(session, record, d, /*making=*/false, why)) return false;
     database.layers().update(record);
+    database.touch();
     return true;
   }
   const AcDbEntity* entity = database.peekEntity(self->id);

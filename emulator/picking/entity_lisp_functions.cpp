@@ -27,6 +27,7 @@
 #include "emulator/picking/dxf_lisp.h"
 #include "emulator/picking/entity_definition.h"
 #include "emulator/picking/entity_edit.h"
+#include "emulator/sysvars/system_variables.h"
 
 namespace nbemu {
 
@@ -290,6 +291,16 @@ Value tblobjname(Session& session, Args& args) {
 }  // namespace
 
 void defineEntityLispFunctions(Session& session) {
+  // CLAYER is the layer table's current layer: only an existing layer that
+  // is not frozen can become it.
+  Database& database = session.database();
+  session.systemVariables().bind(
+      "CLAYER", [&database] { return lisp::makeString(database.layers().current()); },
+      [&database](const Value& v) {
+        if (!database.layers().setCurrent(v.asString()))
+          throw lisp::LispError("AutoCAD variable setting rejected: \"CLAYER\" " + lisp::prin1(v));
+      });
+
   using Fn = Value (*)(Session&, Args&);
   static const std::pair<const char*, Fn> kFunctions[] = {
       {"entget", entget},   {"entnext", entnext}, {"entdel", entdel},

@@ -199,8 +199,9 @@ async function main() {
     view.child.kill('SIGTERM');
   }
 
-  // 5. A termination signal ends a view session cleanly.
-  const signalled = startView(['-e', '(getpoint)']);
+  // 5. A termination signal ends a view session cleanly. The prompt it
+  // cancels raises "Function cancelled", which the expression catches.
+  const signalled = startView(['-e', "(vl-catch-all-apply 'getpoint nil)"]);
   await signalled.address;
   signalled.child.kill('SIGTERM');
   // The open prompt is cancelled (a LISP error, so status 1), and nbhost

@@ -74,6 +74,13 @@ const Case kCases[] = {
     {"(progn (setq r (entget (tblobjname \"LAYER\" \"0\"))) (entmod (subst '(70 . 4) (assoc 70 r)"
      " r)) (queue-answers \"5,5,10\" \"\") (list (ssget \"_:L\") (sslength (ssget \"X\"))))",
      "(nil 5)"},
+    // CLAYER names the layer new entities go on.
+    {"(progn (entmake '((0 . \"LAYER\") (2 . \"Wall\"))) (setvar \"CLAYER\" \"wall\")"
+     " (entmake '((0 . \"LINE\") (10 0 0 0) (11 1 0 0))) (list (getvar \"CLAYER\")"
+     " (group 8 (entlast))))",
+     "(\"Wall\" \"Wall\")"},
+    {"(setvar \"CLAYER\" \"NOPE\")", nullptr,
+     "AutoCAD variable setting rejected: \"CLAYER\" \"NOPE\""},
     // Blocks.
     {"(list (cdr (assoc 0 (tblsearch \"BLOCK\" \"plate\"))) (tblsearch \"BLOCK\" \"NONE\")"
      " (group 2 (tblobjname \"BLOCK\" \"PLATE\")) (tblobjname \"LAYER\" \"NONE\"))",
