@@ -6,7 +6,7 @@ find_package(OpenCASCADE REQUIRED)
 add_executable(bench_explode ${CMAKE_CURRENT_LIST_DIR}/explode_bench.cpp)
 target_include_directories(bench_explode SYSTEM PRIVATE ${OpenCASCADE_INCLUDE_DIR})
 # The module's SAT reader is linked in to time it alone.
-target_link_libraries(bench_explode PRIVATE nb_arx14_objects nbhostapi nbge benchmark::benchmark
+target_link_libraries(bench_explode PRIVATE nb_arx14_objects nbemu nbge benchmark::benchmark
   TKernel TKMath TKG3d TKBRep TKTopAlgo TKPrim TKBO)
 target_compile_definitions(bench_explode PRIVATE NB_MODULE_DIR="${NB_MODULE_DIR}"
   NB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -24,6 +24,7 @@
 
 #include "bench/bench_install_folder.h"
 #include "emulator/core/session.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/subentity_factory.h"
@@ -84,7 +85,7 @@ const TopoDS_Shape& modelShape(int index) {
         std::string(NB_SOURCE_DIR) + "/../shared/models/" + kModels[index]);
     TopoDS_Shape shape;
     if (imported.root && !imported.root->solids.empty()) {
-      shape = imported.root->solids[0]->geometry()->shape();
+      shape = nbemu::geometryOf(*imported.root->solids[0])->shape();
       for (AcDb3dSolid* s : imported.root->solids) delete s;
     }
     it = read.emplace(index, shape).first;
@@ -134,7 +135,7 @@ void explodeWhole(benchmark::State& state, const TopoDS_Shape& shape) {
 // The kernel's share: the entities explode asks for.
 void kernelShare(benchmark::State& state, const TopoDS_Shape& shape) {
   std::unique_ptr<AcDbEntity> solid(nbemu::entityForShape(shape));
-  const int faces = solid->geometry()->faceCount();
+  const int faces = nbemu::geometryOf(*solid)->faceCount();
   for (auto _ : state) {
     for (int f = 1; f <= faces; ++f) {
       std::unique_ptr<AcDbEntity> face(

@@ -4,7 +4,7 @@
 find_package(OpenCASCADE REQUIRED)
 add_executable(bench_seam_cut ${CMAKE_CURRENT_LIST_DIR}/seam_cut_bench.cpp)
 target_include_directories(bench_seam_cut SYSTEM PRIVATE ${OpenCASCADE_INCLUDE_DIR})
-target_link_libraries(bench_seam_cut PRIVATE nbhostapi nbge benchmark::benchmark
+target_link_libraries(bench_seam_cut PRIVATE nbemu nbge benchmark::benchmark
   TKernel TKMath TKG3d TKGeomBase TKBRep TKTopAlgo TKPrim TKBO TKShHealing)
 target_compile_definitions(bench_seam_cut PRIVATE NB_MODULE_DIR="${NB_MODULE_DIR}"
   NB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -39,6 +39,7 @@
 
 #include "bench/bench_install_folder.h"
 #include "emulator/core/session.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/subentity_factory.h"
@@ -159,7 +160,7 @@ const Subject& model(int index) {
     nbemu::modeler::ImportResult imported = nbemu::modeler::importStep(
         std::string(NB_SOURCE_DIR) + "/../shared/models/" + kModels[index]);
     if (imported.root && !imported.root->solids.empty()) {
-      s.shape = imported.root->solids[0]->geometry()->shape();
+      s.shape = nbemu::geometryOf(*imported.root->solids[0])->shape();
       for (AcDb3dSolid* solid : imported.root->solids) delete solid;
       if (std::optional<CutSite> site = bendSite(s.shape)) {
         s.site = *site;
@@ -247,7 +248,7 @@ void cutShares(benchmark::State& state, const Subject& subject) {
   for (auto _ : state) {
     // A deep copy, as the seam cut's copy of the user's solid is.
     std::unique_ptr<AcDb3dSolid> solid(new AcDb3dSolid);
-    solid->geometry()->setShape(BRepBuilderAPI_Copy(subject.shape).Shape());
+    nbemu::geometryOf(*solid)->setShape(BRepBuilderAPI_Copy(subject.shape).Shape());
     Clock::time_point start = Clock::now();
     AcDb3dSolid* half = nullptr;
     AcDb3dSolid* rest = nullptr;

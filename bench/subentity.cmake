@@ -3,5 +3,5 @@
 find_package(OpenCASCADE REQUIRED)
 add_executable(bench_subentity ${CMAKE_CURRENT_LIST_DIR}/subentity_bench.cpp)
 target_include_directories(bench_subentity SYSTEM PRIVATE ${OpenCASCADE_INCLUDE_DIR})
-target_link_libraries(bench_subentity PRIVATE nbhostapi nbge benchmark::benchmark
+target_link_libraries(bench_subentity PRIVATE nbemu nbge benchmark::benchmark
   TKernel TKMath TKG3d TKBRep TKTopAlgo TKPrim)

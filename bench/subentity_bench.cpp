@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "host/dbbrep.h"
 
@@ -23,7 +24,7 @@ AcDb3dSolid* prism(int sides) {
   polygon.Close();
   const TopoDS_Face base = BRepBuilderAPI_MakeFace(polygon.Wire(), true).Face();
   auto* solid = new AcDb3dSolid();
-  solid->geometry()->setShape(BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 10)).Shape());
+  nbemu::geometryOf(*solid)->setShape(BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 10)).Shape());
   return solid;
 }
 
@@ -37,8 +38,8 @@ void enumerate(const AcDb3dSolid& solid, AcDb::SubentType type, int count) {
 
 void BM_EnumerateSubentities(benchmark::State& state) {
   AcDb3dSolid* solid = prism(static_cast<int>(state.range(0)) - 2);
-  const int faces = solid->geometry()->faceCount();  // the maps are built here, once
-  const int edges = solid->geometry()->edgeCount();
+  const int faces = nbemu::geometryOf(*solid)->faceCount();  // the maps are built here, once
+  const int edges = nbemu::geometryOf(*solid)->edgeCount();
   for (auto _ : state) {
     enumerate(*solid, AcDb::kFaceSubentType, faces);
     enumerate(*solid, AcDb::kEdgeSubentType, edges);

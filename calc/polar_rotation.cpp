@@ -29,7 +29,7 @@ bool readRotation(const resbuf* args, Rotation& r) {
 
 int nb_ads_xpolar(const resbuf* args) {
   if (!args) return RTNORM;  // no arguments: no value
-  Rotation r;
+  Rotation r{};
   if (!readRotation(args, r)) return RTERROR;
   ads_retreal(r.x * std::cos(r.angle) - r.y * std::sin(r.angle));
   return RTNORM;
@@ -37,7 +37,7 @@ int nb_ads_xpolar(const resbuf* args) {
 
 int nb_ads_ypolar(const resbuf* args) {
   if (!args) return RTNORM;
-  Rotation r;
+  Rotation r{};
   if (!readRotation(args, r)) return RTERROR;
   ads_retreal(r.x * std::sin(r.angle) + r.y * std::cos(r.angle));
   return RTNORM;

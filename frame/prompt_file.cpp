@@ -34,7 +34,7 @@ const char* readPrompt(int number) {
   bool fits = folderLength + std::strlen(kPromptFileName) <= kLongestPath;
   if (fits) {
     std::memcpy(path, folder->resval.rstring, folderLength);
-    std::strcpy(path + folderLength, kPromptFileName);
+    std::memcpy(path + folderLength, kPromptFileName, std::strlen(kPromptFileName) + 1);
   }
   ads_relrb(folder);
 

@@ -132,7 +132,7 @@ resbuf* collectEdgeEntities(AcDbObjectId entityId) {
 
 #else
 
-int collectSubentPaths(AcDbObjectId entityId, ResultList& list, AcDbObjectIdArray containers,
+int collectSubentPaths(AcDbObjectId entityId, ResultList& list, const AcDbObjectIdArray& containers,
                        int transformFaces) {
   return collectAll(entityId, list, &containers, transformFaces);
 }

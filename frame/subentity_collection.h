@@ -17,7 +17,7 @@ resbuf* collectEdgeEntities(AcDbObjectId entityId);
 // containers: the entity's container chain (empty when it has none); with
 // exactly two entries and transformFaces set, the faces are moved by the
 // block reference's transform into the coordinates it stands in.
-int collectSubentPaths(AcDbObjectId entityId, ResultList& list, AcDbObjectIdArray containers,
+int collectSubentPaths(AcDbObjectId entityId, ResultList& list, const AcDbObjectIdArray& containers,
                        int transformFaces);
 // A chain of RTENAME nodes, one per subentity in index order, each naming a
 // new model-space entity; null on failure or when there is none.

@@ -2,14 +2,9 @@
 // references that insert a block.
 #pragma once
 
-#include <string>
-
 #include "host/dbobject.h"
 
 class AcDbBlockTableRecord;
-namespace nbemu {
-class Database;
-}
 
 class NB_HOST_API AcDbBlockReference : public AcDbEntity {
  public:
@@ -40,10 +35,6 @@ class NB_HOST_API AcDbBlockTableRecord : public AcDbObject {
   Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity);
   // The ids of the block's entities, in the order they were added.
   AcDbObjectIdArray entityIds() const;
-
- private:
-  friend class nbemu::Database;
-  std::string name_;
 };
 
 class NB_HOST_API AcDbBlockTable : public AcDbObject {

@@ -9,11 +9,6 @@
 class AcDbDatabase;
 class AcDbEntity;
 
-namespace nbemu {
-class Geometry;       // an entity's shape in the emulator's kernel
-struct ObjectAccess;  // the emulator's view of an object's state
-}  // namespace nbemu
-
 typedef AcArray<void*> AcDbVoidPtrArray;
 
 namespace AcDb {
@@ -68,14 +63,6 @@ class NB_HOST_API AcDbObject : public AcRxObject {
  protected:
   // Refuses changes of a drawing object that is not open for write.
   Acad::ErrorStatus assertWriteEnabled() const;
-
- private:
-  friend struct nbemu::ObjectAccess;
-  AcDbObjectId id_;
-  AcDbDatabase* database_ = nullptr;
-  int readers_ = 0;
-  bool writer_ = false;
-  bool erased_ = false;
 };
 
 // ---- Entities ------------------------------------------------------------------
@@ -114,22 +101,11 @@ class NB_HOST_API AcDbEntity : public AcDbObject {
   AcRxObject* clone() const override;
 
   Acad::ErrorStatus setVisibility(AcDb::Visibility visibility, bool doSubents = true);
-  AcDb::Visibility visibility() const { return visibility_; }
+  AcDb::Visibility visibility() const;
 
   // The type name of the entity's definition list (group 0): "3DSOLID",
   // "REGION", "LINE", ...
   virtual const char* typeName() const;
-
-  // The emulator's shape of this entity (null for entities without one).
-  nbemu::Geometry* geometry() const { return geometry_; }
-
- protected:
-  void setGeometry(nbemu::Geometry* geometry);  // takes ownership
-
- private:
-  friend struct nbemu::ObjectAccess;
-  nbemu::Geometry* geometry_ = nullptr;
-  AcDb::Visibility visibility_ = AcDb::kVisible;
 };
 
 // Opens the object of id. Read opens may overlap; a write open is exclusive;

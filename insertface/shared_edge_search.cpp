@@ -43,8 +43,7 @@ std::unique_ptr<AcDbRegion> otherFaceAtMarker(const AcDbEntity* solid, int gsMar
     AcGePlane plane;
     region->getPlane(plane);
     if (plane != insertPlane) {
-      face.release();
-      other.reset(region);
+      other.reset(AcDbRegion::cast(face.release()));
     }
   }
   // Every planar face here lies in the insert face's plane: no face to look
@@ -77,8 +76,7 @@ std::vector<std::unique_ptr<AcDbRegion>> facesBehind(const AcDbEntity* solid,
     AcGePoint3d onOther;
     AcGePoint3d onThis = plane.closestPointToPlanarEnt(otherPlane, onOther);
     if ((onThis - onOther).normal().isEqualTo(otherNormal)) continue;  // in front
-    face.release();
-    candidates.emplace_back(region);
+    candidates.emplace_back(AcDbRegion::cast(face.release()));
   }
   return candidates;
 }

@@ -116,7 +116,7 @@ bool returnPlacement(const Placement& p, const AcGeVector3d& yDirection, double 
 
 int nb_arx_select_placement(const resbuf* args) {
   // The flag is the first argument's short value; its type is not asked.
-  const short checkPartType = args ? args->resval.rint : 0;
+  const short checkPartType = static_cast<short>(args ? args->resval.rint : 0);
   ads_command(RTSTR, "_.ucs", RTSTR, "_w", 0);
 
   Placement p;

@@ -29,7 +29,7 @@ AcGePoint3d footOnLine(const EdgeLine& edge, const AcGePoint3d& q) {
 }
 
 bool toUcs(const AcGePoint3d& world, ads_point ucs) {
-  resbuf from, to;
+  resbuf from{}, to{};
   from.restype = RTSHORT;
   from.resval.rint = 0;
   to.restype = RTSHORT;
@@ -39,7 +39,7 @@ bool toUcs(const AcGePoint3d& world, ads_point ucs) {
 }
 
 AcGePoint3d toWorld(const ads_point ucs) {
-  resbuf from, to;
+  resbuf from{}, to{};
   from.restype = RTSHORT;
   from.resval.rint = 1;
   to.restype = RTSHORT;

@@ -45,7 +45,7 @@ void eraseAll(const AcDbObjectIdArray& ids) {
 // The point the user gives is in the current UCS; the face's edges are in
 // world coordinates.
 void toWorld(ads_point point) {
-  resbuf fromUcs, toWorldCs;
+  resbuf fromUcs{}, toWorldCs{};
   fromUcs.restype = RTSHORT;
   fromUcs.resval.rint = 1;
   toWorldCs.restype = RTSHORT;

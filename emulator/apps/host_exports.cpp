@@ -16,7 +16,9 @@ namespace nbemu {
 
 namespace {
 
-// The libraries that make up this host's interface to modules.
+// What makes up this host's interface to modules: the program (which
+// exports the host API to the modules it loads), the host API library where
+// a program links that instead, and the geometry library.
 const char* const kHostLibraries[] = {"libnbhostapi.so", "libnbge.so"};
 
 bool startsWith(const std::string& text, const char* prefix) {
@@ -49,6 +51,10 @@ void addExportsOf(const std::string& library, std::set<std::string>& exports) {
 
 int addIfHostLibrary(dl_phdr_info* info, size_t, void* data) {
   const std::string path = info->dlpi_name ? info->dlpi_name : "";
+  if (path.empty()) {  // the program itself
+    addExportsOf("/proc/self/exe", *static_cast<std::set<std::string>*>(data));
+    return 0;
+  }
   const std::string file = std::filesystem::path(path).filename().string();
   for (const char* library : kHostLibraries)
     if (file == library) addExportsOf(path, *static_cast<std::set<std::string>*>(data));

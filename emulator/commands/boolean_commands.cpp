@@ -1,11 +1,10 @@
 // UNION, SUBTRACT and INTERSECT: the first solid chosen takes the result and
 // keeps its name; the others are erased.
 //
-// The other solids are combined first on copies outside the drawing, so
-// that a Boolean the kernel refuses leaves the drawing as it was; then one
-// operation changes the first solid (two for a SUBTRACT from several).
+// All the other solids go into one Boolean with the first, checked once
+// (two for a SUBTRACT from several: the union, then the cut); a Boolean the
+// kernel refuses leaves the first solid as it was.
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "emulator/commands/builtin_commands.h"
@@ -19,25 +18,12 @@ namespace nbemu::commands {
 
 namespace {
 
-using SolidCopy = std::unique_ptr<AcDb3dSolid>;
-
 std::vector<AcDbObjectId> selectSolids(CommandInput& input, const std::string& prompt) {
   std::vector<AcDbObjectId> ids = input.selectObjects(prompt);
   for (AcDbObjectId id : ids)
     if (!AcDb3dSolid::cast(input.session().database().peekEntity(id)))
       input.fail("\n" + entityLabel(input.session(), id) + " is not a 3D solid.");
   return ids;
-}
-
-SolidCopy copyOf(CommandInput& input, AcDbObjectId id) {
-  const AcDbEntity* entity = input.session().database().peekEntity(id);
-  AcDbEntity* copy = entity ? modeler::cloneEntity(*entity) : nullptr;
-  SolidCopy solid(AcDb3dSolid::cast(copy));
-  if (!solid) {
-    delete copy;
-    input.fail("\n" + entityLabel(input.session(), id) + " could not be copied.");
-  }
-  return solid;
 }
 
 const char* verb(AcDb::BoolOperType operation) {
@@ -52,23 +38,22 @@ const char* verb(AcDb::BoolOperType operation) {
   return "combined";
 }
 
-void apply(CommandInput& input, AcDb3dSolid& target, AcDb::BoolOperType operation,
-           AcDb3dSolid& other) {
-  if (target.booleanOper(operation, &other) != Acad::eOk)
-    input.fail(std::string("\nThe solids could not be ") + verb(operation) + ".");
+// The solids of ids[from..], as the drawing holds them (a Boolean reads
+// them and leaves them as they are).
+std::vector<const AcDb3dSolid*> solidsOf(CommandInput& input, const std::vector<AcDbObjectId>& ids,
+                                         std::size_t from) {
+  std::vector<const AcDb3dSolid*> solids;
+  for (std::size_t i = from; i < ids.size(); ++i)
+    solids.push_back(AcDb3dSolid::cast(input.session().database().peekEntity(ids[i])));
+  return solids;
 }
 
-// The solids of ids[from..] united (or intersected) on copies; null when
-// there are none.
-SolidCopy combine(CommandInput& input, const std::vector<AcDbObjectId>& ids, std::size_t from,
-                  AcDb::BoolOperType operation) {
-  if (from >= ids.size()) return nullptr;
-  SolidCopy result = copyOf(input, ids[from]);
-  for (std::size_t i = from + 1; i < ids.size(); ++i) {
-    SolidCopy next = copyOf(input, ids[i]);
-    apply(input, *result, operation, *next);
-  }
-  return result;
+// first combined with all of others in one Boolean, checked once.
+void applyAll(CommandInput& input, AcDb3dSolid& first, AcDb::BoolOperType operation,
+              const std::vector<const AcDb3dSolid*>& others) {
+  if (others.empty()) return;
+  if (modeler::combineSolids(operation, first, others) != Acad::eOk)
+    input.fail(std::string("\nThe solids could not be ") + verb(operation) + ".");
 }
 
 // Opens the first solid for write and hands it to change; then erases the
@@ -95,14 +80,8 @@ void changeFirst(CommandInput& input, const std::vector<AcDbObjectId>& involved,
 void uniteOrIntersect(CommandInput& input, AcDb::BoolOperType operation) {
   std::vector<AcDbObjectId> ids = selectSolids(input, "\nSelect objects: ");
   if (ids.size() < 2) input.fail("\nAt least 2 solids must be selected.");
-  SolidCopy others = combine(input, ids, 1, operation);
-  if (others->isNull()) {
-    // The others have nothing in common: neither has the first with them.
-    for (AcDbObjectId id : ids) input.session().database().eraseNow(id);
-    input.session().transcript().write("\nNull solid created - deleted.");
-    return;
-  }
-  changeFirst(input, ids, [&](AcDb3dSolid& first) { apply(input, first, operation, *others); });
+  const std::vector<const AcDb3dSolid*> others = solidsOf(input, ids, 1);
+  changeFirst(input, ids, [&](AcDb3dSolid& first) { applyAll(input, first, operation, others); });
 }
 
 void subtract(CommandInput& input) {
@@ -112,13 +91,13 @@ void subtract(CommandInput& input) {
   for (AcDbObjectId id : taken)
     if (std::find(from.begin(), from.end(), id) != from.end())
       input.fail("\n" + entityLabel(input.session(), id) + " cannot be subtracted from itself.");
-  SolidCopy rest = combine(input, from, 1, AcDb::kBoolUnite);
-  SolidCopy removed = combine(input, taken, 0, AcDb::kBoolUnite);
+  const std::vector<const AcDb3dSolid*> rest = solidsOf(input, from, 1);
+  const std::vector<const AcDb3dSolid*> removed = solidsOf(input, taken, 0);
   std::vector<AcDbObjectId> involved = from;
   involved.insert(involved.end(), taken.begin(), taken.end());
   changeFirst(input, involved, [&](AcDb3dSolid& first) {
-    if (rest) apply(input, first, AcDb::kBoolUnite, *rest);
-    apply(input, first, AcDb::kBoolSubtract, *removed);
+    applyAll(input, first, AcDb::kBoolUnite, rest);
+    applyAll(input, first, AcDb::kBoolSubtract, removed);
   });
 }
 

@@ -2,6 +2,7 @@
 // current drawing.
 #include "emulator/core/rx_define.h"
 #include "emulator/core/session.h"
+#include "emulator/db/object_access.h"
 #include "host/dbblocks.h"
 
 NB_RX_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbObject)
@@ -22,7 +23,7 @@ AcDbDatabase* acdbCurDwg() {
 AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
 
 const char* AcDbBlockTableRecord::name() const {
-  return name_.c_str();
+  return nbemu::stateOf(*this).name.c_str();
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity) {

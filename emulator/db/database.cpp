@@ -6,6 +6,7 @@
 #include "emulator/core/session.h"
 #include "emulator/db/object_access.h"
 #include "emulator/db/outside_objects.h"
+#include "emulator/modeler/modeler.h"
 
 namespace nbemu {
 
@@ -30,7 +31,7 @@ Database::Database(Session& session) : session_(session), tag_(nextDrawingTag())
   auto* table = new AcDbBlockTable();
   blockTableId_ = adopt(table, AcDbObjectId::kNull);
   auto* modelSpace = new AcDbBlockTableRecord();
-  modelSpace->name_ = kModelSpace;
+  stateOf(*modelSpace).name = kModelSpace;
   modelSpaceId_ = adopt(modelSpace, blockTableId_);
   blocksByName_[kModelSpace] = modelSpaceId_;
   blockContents_[modelSpaceId_.handle()];
@@ -43,6 +44,8 @@ Database::~Database() {
 void Database::clear() {
   // Entities before the blocks that hold them; each leaves as it is deleted.
   while (!objects_.empty()) objects_.erase(std::prev(objects_.end()));
+  open_.clear();
+  ++revision_;
   blockContents_.clear();
   blocksByName_.clear();
 }
@@ -79,7 +82,10 @@ Acad::ErrorStatus Database::addEntity(AcDbBlockTableRecord& block, AcDbEntity* e
   if (!blockContents_.count(blockId.handle())) return Acad::eNotInDatabase;
   id = adopt(entity, blockId);
   ObjectAccess::writer(*entity) = true;  // open for write, as appended
+  open_.insert(id.handle());
+  ++revision_;
   blockContents_[blockId.handle()].push_back(id);
+  modeler::prepareForQueries(*entity);
   return Acad::eOk;
 }
 
@@ -106,15 +112,18 @@ Acad::ErrorStatus Database::open(AcDbObject*& object, AcDbObjectId id, AcDb::Ope
   if (mode == AcDb::kForWrite) {
     if (readers > 0) return Acad::eWasOpenedForRead;
     writer = true;
+    ++revision_;
   } else {
     ++readers;
   }
+  open_.insert(id.handle());
   object = o;
   return Acad::eOk;
 }
 
 void Database::eraseNow(AcDbObjectId id) {
   if (AcDbObject* o = peek(id)) ObjectAccess::erased(*o) = true;
+  ++revision_;
 }
 
 AcDbBlockTableRecord* Database::modelSpace() const {
@@ -129,15 +138,17 @@ AcDbBlockTableRecord* Database::block(const std::string& name) const {
 AcDbBlockTableRecord* Database::createBlock(const std::string& name) {
   if (name.empty() || block(name)) return nullptr;
   auto* record = new AcDbBlockTableRecord();
-  record->name_ = name;
+  stateOf(*record).name = name;
   AcDbObjectId id = adopt(record, blockTableId_);
   blocksByName_[upper(name)] = id;
   blockContents_[id.handle()];
+  ++revision_;
   return record;
 }
 
 void Database::moveToBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord& block) {
   auto& target = blockContents_[block.objectId().handle()];
+  ++revision_;
   for (AcDbObjectId id : ids) {
     auto entry = objects_.find(id.handle());
     if (entry == objects_.end()) continue;
@@ -183,9 +194,13 @@ const std::string* Database::typeNameOverride(AcDbObjectId id) const {
 
 std::vector<AcDbObjectId> Database::openObjects() const {
   std::vector<AcDbObjectId> open;
-  for (const auto& [handle, entry] : objects_)
-    if (ObjectAccess::isOpen(*entry.object)) open.push_back(AcDbObjectId(handle));
+  open.reserve(open_.size());
+  for (std::int32_t handle : open_) open.push_back(AcDbObjectId(handle));
   return open;
+}
+
+void Database::noteClosed(AcDbObjectId id) {
+  open_.erase(id.handle());
 }
 
 Acad::ErrorStatus Database::getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) {

@@ -79,8 +79,18 @@ class Database : public AcDbDatabase {
   void clear();
 
   // ---- Checks --------------------------------------------------------------------------
-  // Objects of the drawing that are open now.
+  // Objects of the drawing that are open now. The set is kept as objects
+  // open and close, so the check after a call does not walk the drawing.
   std::vector<AcDbObjectId> openObjects() const;
+  // An object of this drawing has ended its last open.
+  void noteClosed(AcDbObjectId id);
+
+  // ---- Changes -------------------------------------------------------------------------
+  // Counts every change that can alter what the drawing shows: additions,
+  // opens for write and their closes, erasures, moves into blocks. Equal
+  // revisions mean an unchanged drawing (a pick may be reused).
+  std::uint64_t revision() const { return revision_; }
+  void touch() { ++revision_; }
 
  private:
   friend class AcDbBlockTableRecord;
@@ -96,6 +106,8 @@ class Database : public AcDbDatabase {
   std::map<std::int32_t, std::vector<AcDbObjectId>> blockContents_;  // by block handle
   std::map<std::string, AcDbObjectId> blocksByName_;                 // upper-case names
   std::map<std::int32_t, std::string> typeNameOverrides_;            // by entity handle
+  std::set<std::int32_t> open_;                                      // handles open now
+  std::uint64_t revision_ = 0;
   AcDbObjectId blockTableId_;
   AcDbObjectId modelSpaceId_;
   std::int32_t nextHandle_ = 0x2a0;

@@ -1,6 +1,7 @@
 // What an entity asks of the display: highlight and visibility.
 #include "emulator/core/rx_define.h"
 #include "emulator/core/session.h"
+#include "emulator/db/object_access.h"
 #include "host/dbobject.h"
 
 NB_RX_DEFINE_MEMBERS(AcDbEntity, AcDbObject)
@@ -24,6 +25,10 @@ Acad::ErrorStatus AcDbEntity::unhighlight(const AcDbFullSubentPath& path, bool) 
 Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility visibility, bool) {
   if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
   // Subentities have no visibility of their own here: the entity's covers them.
-  visibility_ = visibility;
+  nbemu::stateOf(*this).visibility = visibility;
   return Acad::eOk;
+}
+
+AcDb::Visibility AcDbEntity::visibility() const {
+  return nbemu::stateOf(*this).visibility;
 }

@@ -1,35 +1,66 @@
 // AcDbObject: opening state, closing, erasing.
+#include <unordered_map>
+
 #include "emulator/core/rx_define.h"
 #include "emulator/core/session.h"
+#include "emulator/db/database.h"
 #include "emulator/db/object_access.h"
 #include "emulator/db/outside_objects.h"
+#include "emulator/modeler/modeler.h"
 #include "host/dbobject.h"
 
 NB_RX_DEFINE_MEMBERS(AcDbObject, AcRxObject)
 
+namespace nbemu {
+namespace {
+
+// Never destroyed: objects may outlive the end of static destruction.
+std::unordered_map<const AcDbObject*, ObjectState>& states() {
+  static auto* map = new std::unordered_map<const AcDbObject*, ObjectState>;
+  return *map;
+}
+
+}  // namespace
+
+ObjectState& stateOf(const AcDbObject& object) {
+  return states().at(&object);
+}
+
+}  // namespace nbemu
+
+using nbemu::stateOf;
+
 AcDbObject::AcDbObject() {
+  nbemu::states().try_emplace(this);
   if (auto* outside = nbemu::OutsideObjects::active()) outside->made(this);
 }
 
 AcDbObject::~AcDbObject() {
   if (auto* outside = nbemu::OutsideObjects::active()) outside->gone(this);
+  nbemu::states().erase(this);
 }
 
 AcDbObjectId AcDbObject::objectId() const {
-  return id_;
+  return stateOf(*this).id;
 }
 
 AcDbDatabase* AcDbObject::database() const {
-  return database_;
+  return stateOf(*this).database;
 }
 
 Acad::ErrorStatus AcDbObject::close() {
-  if (id_.isNull()) return Acad::eNotInDatabase;
-  if (!writer_ && readers_ == 0) return Acad::eWasNotOpenForRead;
-  if (writer_)
-    writer_ = false;
-  else
-    --readers_;
+  nbemu::ObjectState& s = stateOf(*this);
+  if (s.id.isNull()) return Acad::eNotInDatabase;
+  if (!s.writer && s.readers == 0) return Acad::eWasNotOpenForRead;
+  auto& database = *static_cast<nbemu::Database*>(s.database);
+  if (s.writer) {
+    s.writer = false;
+    database.touch();  // what a writer changed shows from now on
+    if (const auto* entity = AcDbEntity::cast(this)) nbemu::modeler::prepareForQueries(*entity);
+  } else {
+    --s.readers;
+  }
+  if (s.readers == 0 && !s.writer) database.noteClosed(s.id);
   // A refused close still ends the open, so that the host's check after the
   // call reports only opens that were really left.
   if (nbemu::Session::exists() && nbemu::Session::current().faults().shouldFail("close"))
@@ -38,23 +69,26 @@ Acad::ErrorStatus AcDbObject::close() {
 }
 
 Acad::ErrorStatus AcDbObject::erase(bool erasing) {
-  if (!id_.isNull() && !writer_) return Acad::eNotOpenForWrite;
-  if (erasing && erased_) return Acad::eWasErased;
-  erased_ = erasing;
+  nbemu::ObjectState& s = stateOf(*this);
+  if (!s.id.isNull() && !s.writer) return Acad::eNotOpenForWrite;
+  if (erasing && s.erased) return Acad::eWasErased;
+  s.erased = erasing;
   return Acad::eOk;
 }
 
 bool AcDbObject::isErased() const {
-  return erased_;
+  return stateOf(*this).erased;
 }
 bool AcDbObject::isReadEnabled() const {
-  return id_.isNull() || readers_ > 0 || writer_;
+  const nbemu::ObjectState& s = stateOf(*this);
+  return s.id.isNull() || s.readers > 0 || s.writer;
 }
 bool AcDbObject::isWriteEnabled() const {
-  return id_.isNull() || writer_;
+  const nbemu::ObjectState& s = stateOf(*this);
+  return s.id.isNull() || s.writer;
 }
 bool AcDbObject::isNewObject() const {
-  return id_.isNull();
+  return stateOf(*this).id.isNull();
 }
 
 AcRxObject* AcDbObject::clone() const {

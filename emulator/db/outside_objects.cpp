@@ -22,8 +22,8 @@ OutsideObjects* OutsideObjects::active() {
 
 std::string OutsideObjects::aliveSince(std::uint64_t serial) const {
   std::map<std::string, int> byClass;
-  for (const auto& [object, made] : objects_)
-    if (made > serial) ++byClass[object->isA()->name()];
+  for (auto it = bySerial_.upper_bound(serial); it != bySerial_.end(); ++it)
+    ++byClass[it->second->isA()->name()];
   std::string text;
   for (const auto& [name, count] : byClass) {
     if (!text.empty()) text += ", ";

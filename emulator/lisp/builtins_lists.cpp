@@ -79,7 +79,7 @@ Value assocOf(Interpreter&, Args& args) {
   checkArgCount(args, 2, 2);
   listArg(args[1]);
   for (Value rest = args[1]; rest.isCons(); rest = rest.cdr()) {
-    const Value entry = rest.car();
+    Value entry = rest.car();
     if (entry.isCons() && lispEqual(entry.car(), args[0], 0.0)) return entry;
   }
   return Value();

@@ -82,11 +82,28 @@ Value loadOf(Interpreter& in, Args& args) {
   if (path.is_relative() && !in.currentFolder().empty()) path = fs::path(in.currentFolder()) / path;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec) && !path.has_extension()) path += ".lsp";
-  if (!fs::is_regular_file(path, ec)) {
-    if (args.size() == 2) return args[1];
-    throw LispError("LOAD failed: \"" + name + "\"");
+  // Why it failed follows the host's message: no file, not readable, or the
+  // error that ended it (with its file and line).
+  LispError failed("");
+  if (!fs::exists(path, ec)) {
+    failed = LispError("LOAD failed: \"" + name + "\": no such file");
+  } else if (!fs::is_regular_file(path, ec)) {
+    failed = LispError("LOAD failed: \"" + name + "\": not a file");
+  } else {
+    try {
+      return in.loadFile(path.string());
+    } catch (const LispError& error) {
+      // A file loaded from this one failed: its own message says it all.
+      if (std::string(error.what()).rfind("LOAD failed: ", 0) == 0)
+        failed = error;
+      else
+        failed = LispError("LOAD failed: \"" + name + "\": " + error.what());
+      failed.line = error.line;
+      failed.source = error.source;
+    }
   }
-  return in.evalFile(path.string()).value;
+  if (args.size() == 2) return args[1];
+  throw failed;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "emulator/lisp/interpreter.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -217,9 +219,16 @@ std::string Interpreter::currentFolder() const {
 
 Interpreter::EvalResult Interpreter::evalText(const std::string& text,
                                               const std::string& sourceName) {
+  return evalForms(text, sourceName, false);
+}
+
+Interpreter::EvalResult Interpreter::evalForms(const std::string& text,
+                                               const std::string& sourceName, bool throwFirst) {
   if (folders_.size() >= kMaxLoadDepth) {
-    reportError(LispError("scripts loaded within each other deeper than " +
-                          std::to_string(kMaxLoadDepth) + " levels: " + sourceName));
+    LispError deep("scripts loaded within each other deeper than " + std::to_string(kMaxLoadDepth) +
+                   " levels: " + sourceName);
+    if (throwFirst) throw deep;
+    reportError(deep);
     return {false, Value()};
   }
   Reader reader(text, sourceIndex(sourceName));
@@ -236,6 +245,7 @@ Interpreter::EvalResult Interpreter::evalText(const std::string& text,
       if (!reader.next(form)) break;
       result.value = eval(form);
     } catch (const LispError& error) {
+      if (throwFirst) throw;
       reportError(error);
       result = {false, Value()};
     } catch (const std::exception& error) {
@@ -243,6 +253,7 @@ Interpreter::EvalResult Interpreter::evalText(const std::string& text,
       LispError wrapped(std::string("internal error: ") + error.what());
       wrapped.line = form.sourcePos().line;
       wrapped.source = form.sourcePos().source;
+      if (throwFirst) throw wrapped;
       reportError(wrapped);
       result = {false, Value()};
     }
@@ -263,6 +274,17 @@ Interpreter::EvalResult Interpreter::evalFile(const std::string& path) {
   std::string text = content.str();
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // UTF-8 mark
   return evalText(text, path);
+}
+
+Value Interpreter::loadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) throw LispError(std::string("cannot read it (") + std::strerror(errno) + ")");
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) throw LispError("cannot read it");
+  std::string text = content.str();
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // UTF-8 mark
+  return evalForms(text, path, true).value;
 }
 
 // ---- Output and errors ------------------------------------------------------------------

@@ -21,7 +21,7 @@ class Interpreter {
   using SpecialForm = std::function<Value(Interpreter&, const Value& argForms)>;
 
   struct EvalResult {
-    bool ok;
+    bool ok = false;
     Value value;
   };
 
@@ -43,6 +43,9 @@ class Interpreter {
   // error and the next form runs. value is the last form's (nil if it failed).
   EvalResult evalText(const std::string& text, const std::string& sourceName);
   EvalResult evalFile(const std::string& path);
+  // As (load) runs a file: the first error ends it and is thrown, with the
+  // file's line; a file that cannot be read throws why.
+  Value loadFile(const std::string& path);
   // These throw LispError; for built-ins and for code that runs one form.
   Value eval(const Value& form);
   Value evalBody(const Value& forms);  // progn: each in turn, the last's value
@@ -64,6 +67,8 @@ class Interpreter {
   void reportError(const LispError& error);
 
  private:
+  // throwFirst: the first error ends the text and is thrown, not reported.
+  EvalResult evalForms(const std::string& text, const std::string& sourceName, bool throwFirst);
   Value evalCall(const Value& form);
   Value callLambda(const Function& fn, std::vector<Value>& args);
   Value resolveFunction(const Value& fn) const;

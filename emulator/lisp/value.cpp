@@ -30,12 +30,13 @@ struct Value::Node {
   Node(Kind k, decltype(data) d) : kind(k), data(std::move(d)) {}
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
-  ~Node();
+  ~Node();  // NOLINT(bugprone-exception-escape): see its definition
 };
 
 // A list of a million elements, or one nested a million deep, would free
 // itself recursively and overflow the stack: take uniquely owned cells apart
-// one at a time instead.
+// one at a time instead. Running out of memory here ends the run anyway.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 Value::Node::~Node() {
   auto* cell = std::get_if<ConsCell>(&data);
   if (cell == nullptr) return;

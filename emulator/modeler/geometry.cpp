@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "emulator/modeler/face_data.h"
+
 namespace nbemu {
 
 void Geometry::setShape(const TopoDS_Shape& shape) {
@@ -24,6 +26,10 @@ void Geometry::setShape(const TopoDS_Shape& shape) {
   boxed_ = false;
   faceBoxes_.clear();
   edgeBoxes_.clear();
+  faceIndex_ = BoxIndex();
+  edgeIndex_ = BoxIndex();
+  faceData_.clear();
+  extents_.reset();
   area_.reset();
 }
 
@@ -92,6 +98,77 @@ void Geometry::buildBoxes() const {
     BRepBndLib::Add(faces_(i), faceBoxes_[static_cast<std::size_t>(i - 1)], false);
   edgeBoxes_.resize(edges_.size());
   for (std::size_t j = 0; j < edges_.size(); ++j) BRepBndLib::Add(edges_[j], edgeBoxes_[j], false);
+  buildIndex(faceBoxes_, faceIndex_);
+  buildIndex(edgeBoxes_, edgeIndex_);
+}
+
+void Geometry::buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index) {
+  index = BoxIndex();
+  constexpr std::size_t kScanned = 32;  // below this a scan is as quick
+  if (boxes.size() > kScanned) index.grid = std::make_unique<BoxGrid>(boxes);
+}
+
+std::vector<int> Geometry::near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
+                                const gp_Pnt& point, double aperture) {
+  // A box near the point when, grown by the aperture, it holds the point.
+  auto holds = [&](const Bnd_Box& box) {
+    if (box.IsVoid()) return false;
+    Bnd_Box grown = box;
+    grown.Enlarge(aperture);
+    return !grown.IsOut(point);
+  };
+  std::vector<int> found;
+  if (!index.grid) {
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (holds(boxes[i])) found.push_back(static_cast<int>(i + 1));
+    return found;
+  }
+  for (int id : index.grid->candidates(point, aperture))
+    if (holds(boxes[static_cast<std::size_t>(id - 1)])) found.push_back(id);
+  return found;
+}
+
+std::vector<int> Geometry::facesNear(const gp_Pnt& point, double aperture) const {
+  buildBoxes();
+  return near(faceBoxes_, faceIndex_, point, aperture);
+}
+
+std::vector<int> Geometry::edgesNear(const gp_Pnt& point, double aperture) const {
+  buildBoxes();
+  return near(edgeBoxes_, edgeIndex_, point, aperture);
+}
+
+const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
+  // Data shared from the solid the face came from is there before the maps.
+  if (index == 1 && !faceData_.empty() && faceData_.front()) return faceData_.front();
+  buildMaps();
+  static const std::shared_ptr<FaceData> none;
+  if (index < 1 || index > faces_.Extent()) return none;
+  faceData_.resize(static_cast<std::size_t>(faces_.Extent()));
+  std::shared_ptr<FaceData>& data = faceData_[static_cast<std::size_t>(index - 1)];
+  if (!data) data = std::make_shared<FaceData>(face(index));
+  return data;
+}
+
+void Geometry::shareFaceData(std::shared_ptr<FaceData> data) {
+  // Only a geometry that is that very face takes it; it needs no maps.
+  if (!data || !shape_.IsEqual(data->face())) return;
+  faceData_.assign(1, std::move(data));
+}
+
+const FaceData* Geometry::wholeFace() const {
+  if (faceData_.empty() || !faceData_.front() || !shape_.IsEqual(faceData_.front()->face()))
+    return nullptr;
+  return faceData_.front().get();
+}
+
+const Bnd_Box& Geometry::extents() const {
+  if (const FaceData* face = wholeFace()) return face->extents();
+  if (!extents_) {
+    extents_.emplace();
+    if (!shape_.IsNull()) BRepBndLib::AddOptimal(shape_, *extents_, false, false);
+  }
+  return *extents_;
 }
 
 int Geometry::faceCount() const {
@@ -130,6 +207,7 @@ const Bnd_Box& Geometry::edgeBox(int index) const {
 }
 
 double Geometry::area() const {
+  if (const FaceData* face = wholeFace()) return face->area();
   if (!area_) {
     GProp_GProps props;
     if (!shape_.IsNull()) BRepGProp::SurfaceProperties(shape_, props);

@@ -1,10 +1,12 @@
 // An entity's shape in the kernel, with the maps its subentities are
 // numbered by. Faces and edges count from 1 in the order TopExp::MapShapes
 // lists them; seam and degenerated edges are left out (the host's solids
-// have none). The maps, the faces of each edge and the bounding boxes are
-// built once, on first use, and dropped when the shape changes.
+// have none). The maps, the faces of each edge, the bounding boxes with
+// their search index and each face's data are built once (on first use, or
+// at prepare()) and dropped when the shape changes.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,8 +15,13 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
+
+#include "emulator/modeler/box_grid.h"
 
 namespace nbemu {
+
+class FaceData;
 
 class Geometry {
  public:
@@ -38,12 +45,39 @@ class Geometry {
   const Bnd_Box& faceBox(int index) const;
   const Bnd_Box& edgeBox(int index) const;
 
+  // The faces and edges whose boxes come within aperture of point,
+  // ascending: a search index, not a walk over every box.
+  std::vector<int> facesNear(const gp_Pnt& point, double aperture) const;
+  std::vector<int> edgesNear(const gp_Pnt& point, double aperture) const;
+
+  // The data kept for face index (1-based; null past the last face). The
+  // entity made from that face
+  // takes the same data (shareFaceData on its own geometry, the face alone).
+  const std::shared_ptr<FaceData>& faceData(int index) const;
+  void shareFaceData(std::shared_ptr<FaceData> data);
+
+  // The shape's tight box (cached); void for an empty shape.
+  const Bnd_Box& extents() const;
+
   // The area of the faces (cached).
   double area() const;
 
+  // Builds the maps and boxes now, so the first query does not wait.
+  void prepare() const { buildBoxes(); }
+
  private:
+  // Boxes searched through a grid once there are enough of them.
+  struct BoxIndex {
+    std::unique_ptr<BoxGrid> grid;  // null: few boxes, scanned
+  };
   void buildMaps() const;
   void buildBoxes() const;
+  // The face data when the shape is that face alone (area and box are
+  // then the face's, kept there and shared).
+  const FaceData* wholeFace() const;
+  static void buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index);
+  static std::vector<int> near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
+                               const gp_Pnt& point, double aperture);
 
   TopoDS_Shape shape_;
   mutable bool mapped_ = false;
@@ -53,6 +87,9 @@ class Geometry {
   mutable bool boxed_ = false;
   mutable std::vector<Bnd_Box> faceBoxes_;
   mutable std::vector<Bnd_Box> edgeBoxes_;
+  mutable BoxIndex faceIndex_, edgeIndex_;
+  mutable std::vector<std::shared_ptr<FaceData>> faceData_;
+  mutable std::optional<Bnd_Box> extents_;
   mutable std::optional<double> area_;
 };
 

@@ -27,6 +27,13 @@ AcDb3dSolid* makeCone(const AcGePoint3d& baseCenter, double baseRadius, double h
 // the modeler does not make. AcDbEntity's clone() answers with it.
 AcDbEntity* cloneEntity(const AcDbEntity& entity);
 
+// ---- Booleans with many tools ------------------------------------------------------
+// first (open for write) united with, minus, or intersected with all of
+// others at once, checked once; the others stay as they are. eOk with first
+// left null when nothing of it is left; on failure first is unchanged.
+Acad::ErrorStatus combineSolids(AcDb::BoolOperType operation, AcDb3dSolid& first,
+                                const std::vector<const AcDb3dSolid*>& others);
+
 // ---- STEP import ---------------------------------------------------------------
 // A STEP file as parts placed in a tree: a leaf holds one solid; an
 // assembly node holds placed children. Lengths are millimetres.
@@ -69,6 +76,11 @@ std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d&
 // coordinates), for the end-point object snap.
 std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGePoint3d& point,
                                            double aperture);
+
+// Builds what picks and subentity queries of a solid need (maps, boxes,
+// their index) when the solid enters the drawing or a change of it ends,
+// so that the first click does not wait for it. Nothing for other entities.
+void prepareForQueries(const AcDbEntity& entity);
 
 // True when the entity passes the kernel's validity check (tests use it
 // after every change of a solid).

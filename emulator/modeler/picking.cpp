@@ -1,34 +1,29 @@
 // What lies under a point on an entity, end points near it, and the
-// kernel's validity check. Every face and edge keeps a bounding box, so a
-// pick measures distances only to the few subentities near the point.
+// kernel's validity check. Every face and edge keeps a bounding box in a
+// search index, and every face its classifier, so a pick measures distances
+// only to the few subentities near the point and builds nothing again.
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepClass_FaceClassifier.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
 #include <Standard_Failure.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/curve_geometry.h"
+#include "emulator/modeler/face_data.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/occt_convert.h"
-#include "emulator/modeler/subentity_factory.h"
+#include "host/dbbrep.h"
 
 namespace nbemu::modeler {
 
 namespace {
-bool near(const Bnd_Box& box, const gp_Pnt& point, double aperture) {
-  if (box.IsVoid()) return false;
-  Bnd_Box grown = box;
-  grown.Enlarge(aperture);
-  return !grown.IsOut(point);
-}
-
 // The distance from point to face when its foot on the surface lies inside
 // the face; nothing otherwise (the nearest point is then on an edge).
-std::optional<double> distanceInside(const TopoDS_Face& face, const gp_Pnt& point,
-                                     double aperture) {
+std::optional<double> distanceInside(const FaceData& data, const gp_Pnt& point, double aperture) {
+  const TopoDS_Face& face = data.face();
   TopLoc_Location location;
   Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
   if (surface.IsNull()) return std::nullopt;
@@ -40,8 +35,8 @@ std::optional<double> distanceInside(const TopoDS_Face& face, const gp_Pnt& poin
     if (distance > aperture || (best && distance >= *best)) continue;
     double u = 0, v = 0;
     projection.Parameters(i, u, v);
-    BRepClass_FaceClassifier classifier(face, gp_Pnt2d(u, v), BRep_Tool::Tolerance(face));
-    if (classifier.State() == TopAbs_IN || classifier.State() == TopAbs_ON) best = distance;
+    const TopAbs_State state = data.classify(u, v);
+    if (state == TopAbs_IN || state == TopAbs_ON) best = distance;
   }
   return best;
 }
@@ -49,14 +44,13 @@ std::optional<double> distanceInside(const TopoDS_Face& face, const gp_Pnt& poin
 
 std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d& at,
                                     double aperture, bool wireframe) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty() || !(aperture >= 0)) return std::nullopt;
   try {
     const gp_Pnt point = occt::toGp(at);
     const int faces = g->faceCount();
     std::optional<PickHit> hit;
-    for (int j = 1; j <= g->edgeCount(); ++j) {
-      if (!near(g->edgeBox(j), point, aperture)) continue;
+    for (int j : g->edgesNear(point, aperture)) {
       gp_Pnt closest;
       if (!curves::closestPoint(g->edge(j), point, false, closest)) continue;
       const double distance = point.Distance(closest);
@@ -65,9 +59,8 @@ std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d&
     }
     if (hit) return hit;
     int face = 0;
-    for (int i = 1; i <= faces; ++i) {
-      if (!near(g->faceBox(i), point, aperture)) continue;
-      const std::optional<double> distance = distanceInside(g->face(i), point, aperture);
+    for (int i : g->facesNear(point, aperture)) {
+      const std::optional<double> distance = distanceInside(*g->faceData(i), point, aperture);
       if (distance && (!hit || *distance < hit->distance)) {
         hit = PickHit{i, false, *distance};
         face = i;
@@ -75,7 +68,7 @@ std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d&
     }
     if (hit && wireframe) {
       // Wireframe shows no face: inside a curved face lie its isolines.
-      if (isPlanar(g->face(face))) return std::nullopt;
+      if (g->faceData(face)->planar()) return std::nullopt;
       hit->marker = 0;
     }
     return hit;
@@ -86,14 +79,13 @@ std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d&
 
 std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGePoint3d& at,
                                            double aperture) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty() || !(aperture >= 0)) return std::nullopt;
   try {
     const gp_Pnt point = occt::toGp(at);
     std::optional<gp_Pnt> best;
     double bestDistance = aperture;
-    for (int j = 1; j <= g->edgeCount(); ++j) {
-      if (!near(g->edgeBox(j), point, aperture)) continue;
+    for (int j : g->edgesNear(point, aperture)) {
       gp_Pnt ends[2];
       if (!curves::endPoints(g->edge(j), ends[0], ends[1])) continue;
       for (const gp_Pnt& end : ends) {
@@ -111,8 +103,18 @@ std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGeP
   }
 }
 
+void prepareForQueries(const AcDbEntity& entity) {
+  const Geometry* g = geometryOf(entity);
+  if (!g || g->isEmpty() || !AcDb3dSolid::cast(&entity)) return;
+  try {
+    g->prepare();
+  } catch (const Standard_Failure&) {
+    // the first query builds what it can, and says so
+  }
+}
+
 bool isValidShape(const AcDbEntity& entity) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty()) return false;
   try {
     return BRepCheck_Analyzer(g->shape()).IsValid();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/occt_convert.h"
@@ -18,7 +19,7 @@ namespace nbemu::modeler {
 namespace {
 AcDb3dSolid* solidOf(const TopoDS_Shape& shape) {
   auto* solid = new AcDb3dSolid();
-  solid->geometry()->setShape(shape);
+  nbemu::geometryOf(*solid)->setShape(shape);
   return solid;
 }
 

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <map>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/occt_convert.h"
@@ -88,7 +89,7 @@ class TreeBuilder {
       const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
       for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
         auto* solid = new AcDb3dSolid();
-        solid->geometry()->setShape(e.Current());
+        nbemu::geometryOf(*solid)->setShape(e.Current());
         node->solids.push_back(solid);
         ++solids_;
       }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/step_files.h"
 
@@ -112,7 +113,7 @@ std::string encodeImport(const ImportResult& result) {
   for (const ImportedNode* node : order) {
     out.text(node->name);
     out.u32(static_cast<std::uint32_t>(node->solids.size()));
-    for (const AcDb3dSolid* solid : node->solids) builder.Add(solids, solid->geometry()->shape());
+    for (const AcDb3dSolid* solid : node->solids) builder.Add(solids, geometryOf(*solid)->shape());
     out.u32(static_cast<std::uint32_t>(node->children.size()));
     for (const auto& child : node->children) {
       for (const auto& row : child.placement.entry)
@@ -175,7 +176,7 @@ std::optional<ImportResult> decodeImport(const std::string& bytes) {
   for (const auto& [node, solidCount] : solidCounts)
     for (std::uint32_t i = 0; i < solidCount; ++i) {
       auto* solid = new AcDb3dSolid();
-      solid->geometry()->setShape(pieces[next++]);
+      geometryOf(*solid)->setShape(pieces[next++]);
       node->solids.push_back(solid);
     }
   if (!nodes.empty()) result.root = nodes.front();

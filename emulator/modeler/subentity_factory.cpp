@@ -1,4 +1,5 @@
 #include "emulator/modeler/subentity_factory.h"
+#include "emulator/db/object_access.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRep_Tool.hxx>
@@ -9,6 +10,7 @@
 #include <TopoDS.hxx>
 
 #include "emulator/modeler/curve_geometry.h"
+#include "emulator/modeler/face_data.h"
 #include "emulator/modeler/geometry.h"
 #include "host/dbbrep.h"
 #include "host/dbcurves.h"
@@ -19,7 +21,7 @@ namespace {
 template <class Entity>
 AcDbEntity* withShape(const TopoDS_Shape& shape) {
   auto* entity = new Entity();
-  entity->geometry()->setShape(shape);
+  nbemu::geometryOf(*entity)->setShape(shape);
   return entity;
 }
 
@@ -53,6 +55,15 @@ bool isPlanar(const TopoDS_Face& face) {
 AcDbEntity* entityForFace(const TopoDS_Face& face) {
   if (face.IsNull()) return nullptr;
   return isPlanar(face) ? withShape<AcDbRegion>(face) : withShape<AcDbBody>(face);
+}
+
+AcDbEntity* entityForFace(const Geometry& geometry, int index) {
+  const std::shared_ptr<FaceData>& data = geometry.faceData(index);
+  if (!data || data->face().IsNull()) return nullptr;
+  AcDbEntity* entity =
+      data->planar() ? withShape<AcDbRegion>(data->face()) : withShape<AcDbBody>(data->face());
+  nbemu::geometryOf(*entity)->shareFaceData(data);
+  return entity;
 }
 
 AcDbEntity* entityForEdge(const TopoDS_Edge& edge) {

@@ -11,10 +11,15 @@
 
 namespace nbemu {
 
+class Geometry;
+
 bool isPlanar(const TopoDS_Face& face);
 // The face's orientation is kept, so a region's normal still points out of
 // the solid the face came from.
 AcDbEntity* entityForFace(const TopoDS_Face& face);
+// The same for face index of a shape's geometry: the entity shares the data
+// kept for that face.
+AcDbEntity* entityForFace(const Geometry& geometry, int index);
 // AcDbLine, AcDbArc, AcDbCircle (a closed circle), AcDbEllipse, or AcDbSpline
 // for every other curve.
 AcDbEntity* entityForEdge(const TopoDS_Edge& edge);

@@ -47,8 +47,34 @@ std::optional<ScenePick> pickScene(const Database& database, const AcGePoint3d& 
 }
 
 std::optional<ScenePick> pickScene(Session& session, const AcGePoint3d& worldPoint) {
-  return pickScene(session.database(), worldPoint, session.display().aperture(),
-                   session.display().wireframe());
+  // A second pick at the same point with the same settings on an unchanged
+  // drawing meets what the first met (a function that asks for an entity
+  // and then for a selection at that point picks once).
+  struct Last {
+    std::int32_t drawing = 0;
+    std::uint64_t revision = 0;
+    AcGePoint3d point;
+    double aperture = -1;
+    bool wireframe = false;
+    std::optional<ScenePick> pick;
+  };
+  static Last last;
+  const Database& database = session.database();
+  const double aperture = session.display().aperture();
+  const bool wireframe = session.display().wireframe();
+  const bool same = last.drawing == database.drawingTag() && last.revision == database.revision() &&
+                    last.aperture == aperture && last.wireframe == wireframe &&
+                    last.point.x == worldPoint.x && last.point.y == worldPoint.y &&
+                    last.point.z == worldPoint.z;
+  if (!same) {
+    last = Last{database.drawingTag(),
+                database.revision(),
+                worldPoint,
+                aperture,
+                wireframe,
+                pickScene(database, worldPoint, aperture, wireframe)};
+  }
+  return last.pick;
 }
 
 }  // namespace nbemu

@@ -1,4 +1,5 @@
 #include "emulator/sat/acisout_command.h"
+#include "emulator/db/object_access.h"
 
 #include <vector>
 
@@ -34,9 +35,10 @@ void acisOut(CommandInput& input) {
   std::vector<TopoDS_Shape> shapes;
   for (AcDbObjectId id : ids) {
     const AcDbEntity* entity = session.database().peekEntity(id);
-    if (!entity || !isBrep(*entity) || !entity->geometry() || entity->geometry()->isEmpty())
+    if (!entity || !isBrep(*entity) || !nbemu::geometryOf(*entity) ||
+        nbemu::geometryOf(*entity)->isEmpty())
       input.fail("\n" + entityLabel(session, id) + " is not a 3D solid, body or region.");
-    shapes.push_back(entity->geometry()->shape());
+    shapes.push_back(nbemu::geometryOf(*entity)->shape());
   }
   const std::string path = unquoted(input.word("\nEnter SAT file name: "));
   std::string error;

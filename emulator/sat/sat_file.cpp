@@ -1,5 +1,6 @@
 #include "emulator/sat/sat_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <string>
 
 namespace nbemu::sat {
 
@@ -46,29 +47,33 @@ bool replaceFile(const std::string& path, const std::string& text, std::string& 
     error = "no file name";
     return false;
   }
-  std::string pattern = folderOf(path) + "/.nb_sat_XXXXXX";
-  std::vector<char> temporary(pattern.begin(), pattern.end());
-  temporary.push_back('\0');
-  const int fd = ::mkstemp(temporary.data());
+  // A name of this process's own beside the file, made new (O_EXCL) with the
+  // usual permissions less the umask, written, closed and renamed over the
+  // file: four system calls, and a reader never sees half a file.
+  static unsigned serial = 0;
+  const std::string stem = folderOf(path) + "/.nb_sat_" + std::to_string(::getpid()) + "_";
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = stem + std::to_string(serial++);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
-  // mkstemp makes the file private; a SAT file is as readable as any other.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   bool written = writeAll(fd, text, failPartWay);
   if (!written) error = std::strerror(errno);
   if (::close(fd) != 0 && written) {
     written = false;
     error = std::strerror(errno);
   }
-  if (written && std::rename(temporary.data(), path.c_str()) != 0) {
+  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
     written = false;
     error = std::strerror(errno);
   }
-  if (!written) std::remove(temporary.data());
+  if (!written) ::unlink(temporary.c_str());
   return written;
 }
 

@@ -165,9 +165,9 @@ class BodyWriter {
     bool reversed;
   };
   struct Edge {
-    int id;
-    int start, end;  // vertex records
-    int curve;
+    int id = 0;
+    int start = 0, end = 0;  // vertex records
+    int curve = 0;
     std::vector<int> coedges;  // indexes into coedges_
   };
 

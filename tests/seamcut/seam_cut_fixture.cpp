@@ -1,4 +1,5 @@
 #include "tests/seamcut/seam_cut_fixture.h"
+#include "emulator/db/object_access.h"
 
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ namespace {
 const nbemu::Geometry& geometryOf(HostSession& host, AcDbObjectId solid) {
   const AcDbEntity* entity = host.session().database().peekEntity(solid);
   static const nbemu::Geometry none;
-  return entity && entity->geometry() ? *entity->geometry() : none;
+  return entity && nbemu::geometryOf(*entity) ? *nbemu::geometryOf(*entity) : none;
 }
 
 AcGePoint3d toAcGe(const gp_Pnt& p) {

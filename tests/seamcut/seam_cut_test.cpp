@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "host/dbbrep.h"
@@ -31,7 +32,8 @@ const Cylinder kBendOutside{0, {0, 0, 0}, {0, 0, 1}, kBendOuter, false};
 
 int lumpsOf(const AcDbEntity& entity) {
   int lumps = 0;
-  for (TopExp_Explorer e(entity.geometry()->shape(), TopAbs_SOLID); e.More(); e.Next()) ++lumps;
+  for (TopExp_Explorer e(nbemu::geometryOf(entity)->shape(), TopAbs_SOLID); e.More(); e.Next())
+    ++lumps;
   return lumps;
 }
 
@@ -233,7 +235,7 @@ TEST_P(SeamCutTest, ACurvedFaceWithoutAConeOrCylinderIsRefused) {
   // A B-spline face of a bent bracket: its SAT record is no cone surface.
   const AcDbObjectId bracket = cut.importModel("support-bracket-1p2mm.step");
   const auto* solid = host.session().database().peekEntity(bracket);
-  ASSERT_TRUE(solid && solid->geometry());
+  ASSERT_TRUE(solid && nbemu::geometryOf(*solid));
   int spline = 0;
   const auto faces = cut.faces(bracket);
   const auto cylinders = cut.cylinders(bracket);

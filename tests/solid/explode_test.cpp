@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "emulator/db/object_access.h"
 #include "emulator/lisp/printer.h"
 #include "emulator/modeler/geometry.h"
 #include "host/dbbrep.h"
@@ -258,7 +259,8 @@ TEST_P(ExplodeTest, EverySharedModelGivesOneDescribedGroupPerFace) {
     host.eval("(command \"_.IMPORT\" \"" + nbtest::modelPath(model) + "\")");
     const AcDbObjectId solid = last();
     bind("e", solid);
-    const nbemu::Geometry& kernel = *host.session().database().peekEntity(solid)->geometry();
+    const nbemu::Geometry& kernel =
+        *nbemu::geometryOf(*host.session().database().peekEntity(solid));
     const std::vector<lisp::Value> faces = groups(explode(), solid);
     ASSERT_EQ(static_cast<int>(faces.size()), kernel.faceCount());
     for (std::size_t i = 0; i < faces.size(); ++i) {

@@ -3,6 +3,7 @@
 // reference direction the host's arbitrary-axis rule gives for it.
 #include "emulator/core/rx_define.h"
 #include "emulator/db/entities/curve_shape.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/curve_geometry.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
@@ -29,13 +30,13 @@ nbemu::curves::CircleData circleOf(const AcDbCurve& curve) {
 
 // ---- AcDbArc ------------------------------------------------------------------
 AcDbArc::AcDbArc() {
-  setGeometry(new nbemu::Geometry);
+  nbemu::setGeometry(*this, new nbemu::Geometry);
 }
 
 AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
                  double startAngle, double endAngle) {
-  setGeometry(new nbemu::Geometry(
-      nbemu::curves::makeArc(toGp(center), toGp(normal), radius, startAngle, endAngle)));
+  nbemu::setGeometry(*this, new nbemu::Geometry(nbemu::curves::makeArc(
+                                toGp(center), toGp(normal), radius, startAngle, endAngle)));
 }
 
 AcGePoint3d AcDbArc::center() const {
@@ -56,11 +57,12 @@ AcGeVector3d AcDbArc::normal() const {
 
 // ---- AcDbCircle -----------------------------------------------------------------
 AcDbCircle::AcDbCircle() {
-  setGeometry(new nbemu::Geometry);
+  nbemu::setGeometry(*this, new nbemu::Geometry);
 }
 
 AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius) {
-  setGeometry(new nbemu::Geometry(nbemu::curves::makeCircle(toGp(center), toGp(normal), radius)));
+  nbemu::setGeometry(
+      *this, new nbemu::Geometry(nbemu::curves::makeCircle(toGp(center), toGp(normal), radius)));
 }
 
 AcGePoint3d AcDbCircle::center() const {
@@ -87,7 +89,7 @@ nbemu::curves::EllipseData ellipseOf(const AcDbCurve& curve) {
 }  // namespace
 
 AcDbEllipse::AcDbEllipse() {
-  setGeometry(new nbemu::Geometry);
+  nbemu::setGeometry(*this, new nbemu::Geometry);
 }
 
 AcGePoint3d AcDbEllipse::center() const {
@@ -105,5 +107,5 @@ double AcDbEllipse::radiusRatio() const {
 
 // ---- AcDbSpline ------------------------------------------------------------------
 AcDbSpline::AcDbSpline() {
-  setGeometry(new nbemu::Geometry);
+  nbemu::setGeometry(*this, new nbemu::Geometry);
 }

@@ -4,6 +4,7 @@
 
 #include "emulator/core/rx_define.h"
 #include "emulator/db/entities/curve_shape.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/curve_geometry.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
@@ -14,13 +15,13 @@ NB_RX_DEFINE_MEMBERS(AcDbCurve, AcDbEntity)
 namespace nbemu {
 
 TopoDS_Edge curveEdge(const AcDbEntity& entity) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty() || g->shape().ShapeType() != TopAbs_EDGE) return {};
   return TopoDS::Edge(g->shape());
 }
 
 bool curvePoint(const AcDbEntity& entity, gp_Pnt& point) {
-  const Geometry* g = entity.geometry();
+  const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty() || g->shape().ShapeType() != TopAbs_VERTEX) return false;
   point = BRep_Tool::Pnt(TopoDS::Vertex(g->shape()));
   return true;

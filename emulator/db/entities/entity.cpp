@@ -4,13 +4,13 @@
 //
 // GS markers of a shape with F faces: face i has marker i, edge j marker
 // F + j. A curve entity has no faces, so its one edge has marker 1.
-#include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <Standard_Failure.hxx>
 
 #include <vector>
 
 #include "emulator/db/entities/block_reference_parts.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
 #include "emulator/modeler/shape_transform.h"
@@ -22,13 +22,14 @@
 AcDbEntity::AcDbEntity() = default;
 
 AcDbEntity::~AcDbEntity() {
-  delete geometry_;
+  delete nbemu::geometryOf(*this);
 }
 
-void AcDbEntity::setGeometry(nbemu::Geometry* geometry) {
-  if (geometry == geometry_) return;
-  delete geometry_;
-  geometry_ = geometry;
+void nbemu::setGeometry(AcDbEntity& entity, Geometry* geometry) {
+  Geometry*& owned = stateOf(entity).geometry;
+  if (geometry == owned) return;
+  delete owned;
+  owned = geometry;
 }
 
 const char* AcDbEntity::typeName() const {
@@ -41,21 +42,22 @@ Acad::ErrorStatus AcDbEntity::getSubentPathsAtGsMarker(AcDb::SubentType type, in
                                                        AcDbFullSubentPath*& subentPaths,
                                                        int numInserts,
                                                        AcDbObjectId* entAndInsertStack) const {
+  nbemu::Geometry* const geometry = nbemu::geometryOf(*this);
   numPaths = 0;
   subentPaths = nullptr;
   if (gsMark < 1) return Acad::eInvalidInput;
   if (const auto* reference = AcDbBlockReference::cast(this))
     return nbemu::referencePathsAtMarker(*reference, type, gsMark, pickPoint, viewXform, numPaths,
                                          subentPaths, numInserts, entAndInsertStack);
-  if (!geometry_ || geometry_->isEmpty()) return Acad::eNotApplicable;
+  if (!geometry || geometry->isEmpty()) return Acad::eNotApplicable;
   if (type != AcDb::kFaceSubentType && type != AcDb::kEdgeSubentType) return Acad::eNotApplicable;
   try {
-    const int faces = geometry_->faceCount();
-    if (gsMark > faces + geometry_->edgeCount()) return Acad::eInvalidInput;
+    const int faces = geometry->faceCount();
+    if (gsMark > faces + geometry->edgeCount()) return Acad::eInvalidInput;
     const bool atFace = gsMark <= faces;
     std::vector<int> indexes;
     if (type == AcDb::kFaceSubentType)
-      indexes = atFace ? std::vector<int>{gsMark} : geometry_->facesOfEdge(gsMark - faces);
+      indexes = atFace ? std::vector<int>{gsMark} : geometry->facesOfEdge(gsMark - faces);
     else if (!atFace)
       indexes.push_back(gsMark - faces);
     if (indexes.empty()) return Acad::eOk;
@@ -79,16 +81,17 @@ Acad::ErrorStatus AcDbEntity::getSubentPathsAtGsMarker(AcDb::SubentType type, in
 }
 
 AcDbEntity* AcDbEntity::subentPtr(const AcDbFullSubentPath& path) const {
-  if (!geometry_ || geometry_->isEmpty()) return nullptr;
+  nbemu::Geometry* const geometry = nbemu::geometryOf(*this);
+  if (!geometry || geometry->isEmpty()) return nullptr;
   const int index = path.subentId().index();
   try {
     switch (path.subentId().type()) {
       case AcDb::kFaceSubentType:
-        if (index < 1 || index > geometry_->faceCount()) return nullptr;
-        return nbemu::entityForFace(geometry_->face(index));
+        if (index < 1 || index > geometry->faceCount()) return nullptr;
+        return nbemu::entityForFace(*geometry, index);
       case AcDb::kEdgeSubentType:
-        if (index < 1 || index > geometry_->edgeCount()) return nullptr;
-        return nbemu::entityForEdge(geometry_->edge(index));
+        if (index < 1 || index > geometry->edgeCount()) return nullptr;
+        return nbemu::entityForEdge(geometry->edge(index));
       default:
         return nullptr;
     }
@@ -98,35 +101,36 @@ AcDbEntity* AcDbEntity::subentPtr(const AcDbFullSubentPath& path) const {
 }
 
 Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d& xform) {
+  nbemu::Geometry* const geometry = nbemu::geometryOf(*this);
   if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
   if (auto* reference = AcDbBlockReference::cast(this))
     return reference->setBlockTransform(xform * reference->blockTransform());
-  if (!geometry_) return Acad::eNotApplicable;
+  if (!geometry) return Acad::eNotApplicable;
   // Circles, arcs and ellipses stay what they are only under similarities.
   const bool conic =
       isKindOf(AcDbArc::desc()) || isKindOf(AcDbCircle::desc()) || isKindOf(AcDbEllipse::desc());
   if (conic && !xform.isUniScaledOrtho()) return Acad::eNotApplicable;
   TopoDS_Shape moved;
-  if (Acad::ErrorStatus es = nbemu::transformShape(geometry_->shape(), xform, moved);
+  if (Acad::ErrorStatus es = nbemu::transformShape(geometry->shape(), xform, moved);
       es != Acad::eOk)
     return es;
-  geometry_->setShape(moved);
+  geometry->setShape(moved);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray& entitySet) const {
+  nbemu::Geometry* const geometry = nbemu::geometryOf(*this);
   if (const auto* reference = AcDbBlockReference::cast(this))
     return nbemu::explodeReference(*reference, entitySet);
-  if (!geometry_ || geometry_->isEmpty() || isKindOf(AcDbCurve::desc()))
-    return Acad::eNotApplicable;
+  if (!geometry || geometry->isEmpty() || isKindOf(AcDbCurve::desc())) return Acad::eNotApplicable;
   try {
     // A solid falls apart into its faces, a face into its edges.
-    const bool solid = geometry_->hasSolid();
-    const int count = solid ? geometry_->faceCount() : geometry_->edgeCount();
+    const bool solid = geometry->hasSolid();
+    const int count = solid ? geometry->faceCount() : geometry->edgeCount();
     if (count == 0) return Acad::eNotApplicable;
     for (int i = 1; i <= count; ++i) {
-      AcDbEntity* piece = solid ? nbemu::entityForFace(geometry_->face(i))
-                                : nbemu::entityForEdge(geometry_->edge(i));
+      AcDbEntity* piece =
+          solid ? nbemu::entityForFace(*geometry, i) : nbemu::entityForEdge(geometry->edge(i));
       if (piece) entitySet.append(piece);
     }
     return Acad::eOk;
@@ -136,12 +140,12 @@ Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray& entitySet) const {
 }
 
 Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents& extents) const {
+  nbemu::Geometry* const geometry = nbemu::geometryOf(*this);
   if (const auto* reference = AcDbBlockReference::cast(this))
     return nbemu::referenceExtents(*reference, extents);
-  if (!geometry_ || geometry_->isEmpty()) return Acad::eNotApplicable;
+  if (!geometry || geometry->isEmpty()) return Acad::eNotApplicable;
   try {
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(geometry_->shape(), box, false, false);
+    const Bnd_Box& box = geometry->extents();
     if (box.IsVoid()) return Acad::eNotApplicable;
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);

@@ -3,6 +3,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <Standard_Failure.hxx>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 
@@ -31,9 +32,11 @@ AcDbEntity* cloneEntity(const AcDbEntity& entity) {
   }
   AcDbEntity* copy = blankOfClass(entity.isA());
   if (!copy) return nullptr;
-  if (entity.geometry() && copy->geometry() && !entity.geometry()->isEmpty()) {
+  if (nbemu::geometryOf(entity) && nbemu::geometryOf(*copy) &&
+      !nbemu::geometryOf(entity)->isEmpty()) {
     try {
-      copy->geometry()->setShape(BRepBuilderAPI_Copy(entity.geometry()->shape()).Shape());
+      nbemu::geometryOf(*copy)->setShape(
+          BRepBuilderAPI_Copy(nbemu::geometryOf(entity)->shape()).Shape());
     } catch (const Standard_Failure&) {
       delete copy;
       return nullptr;

@@ -5,6 +5,7 @@
 
 #include "emulator/core/rx_define.h"
 #include "emulator/db/entities/curve_shape.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/curve_geometry.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
@@ -24,7 +25,7 @@ TopoDS_Shape lineShape(const AcGePoint3d& start, const AcGePoint3d& end) {
 AcDbLine::AcDbLine() : AcDbLine(AcGePoint3d::kOrigin, AcGePoint3d::kOrigin) {}
 
 AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) {
-  setGeometry(new nbemu::Geometry(lineShape(start, end)));
+  nbemu::setGeometry(*this, new nbemu::Geometry(lineShape(start, end)));
 }
 
 AcGePoint3d AcDbLine::startPoint() const {
@@ -41,12 +42,12 @@ AcGePoint3d AcDbLine::endPoint() const {
 
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& point) {
   if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
-  geometry()->setShape(lineShape(point, endPoint()));
+  nbemu::geometryOf(*this)->setShape(lineShape(point, endPoint()));
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& point) {
   if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
-  geometry()->setShape(lineShape(startPoint(), point));
+  nbemu::geometryOf(*this)->setShape(lineShape(startPoint(), point));
   return Acad::eOk;
 }

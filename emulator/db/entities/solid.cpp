@@ -29,7 +29,9 @@
 
 #include "emulator/core/rx_define.h"
 #include "emulator/db/entities/solid_shape.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
+#include "emulator/modeler/modeler.h"
 #include "host/dbbrep.h"
 
 NB_RX_DEFINE_MEMBERS(AcDb3dSolid, AcDbEntity)
@@ -90,6 +92,8 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, bool glue) {
   fuse.SetArguments(arguments);
   fuse.SetTools(tools);
   if (glue) fuse.SetGlue(BOPAlgo_GlueShift);
+  fuse.SetRunParallel(true);
+  fuse.SetUseOBB(true);
   fuse.Build();
   if (!fuse.IsDone() || fuse.HasErrors()) return {};
   TopoDS_Shape result = nbemu::solidsOf(fuse.Shape());
@@ -226,9 +230,17 @@ bool runBoolean(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoD
   if (operation == AcDb::kBoolUnite) return unite(a, b, result);
   std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
   if (operation == AcDb::kBoolSubtract)
-    op = std::make_unique<BRepAlgoAPI_Cut>(a, b);
+    op = std::make_unique<BRepAlgoAPI_Cut>();
   else
-    op = std::make_unique<BRepAlgoAPI_Common>(a, b);
+    op = std::make_unique<BRepAlgoAPI_Common>();
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(a);
+  tools.Append(b);
+  op->SetArguments(arguments);
+  op->SetTools(tools);
+  op->SetRunParallel(true);
+  op->SetUseOBB(true);
+  op->Build();
   if (!op->IsDone() || op->HasErrors()) return false;
   result = nbemu::solidsOf(op->Shape());
   // Nothing left is a result (the commands report it); a broken solid is not.
@@ -237,12 +249,75 @@ bool runBoolean(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoD
 
 }  // namespace
 
+namespace nbemu {
+
+bool combineAll(AcDb::BoolOperType operation, const TopoDS_Shape& first,
+                const std::vector<TopoDS_Shape>& others, TopoDS_Shape& result) {
+  result = first;
+  if (others.empty()) return true;
+  if (others.size() == 1) return runBoolean(operation, first, others.front(), result);
+  if (operation == AcDb::kBoolIntersect) {
+    for (const TopoDS_Shape& other : others) {
+      BRepAlgoAPI_Common common(result, other);
+      if (!common.IsDone() || common.HasErrors()) return false;
+      result = solidsOf(common.Shape());
+      if (result.IsNull()) return true;  // nothing in common
+    }
+    return isValidSolid(result);
+  }
+  std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+  if (operation == AcDb::kBoolUnite)
+    op = std::make_unique<BRepAlgoAPI_Fuse>();
+  else
+    op = std::make_unique<BRepAlgoAPI_Cut>();
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(first);
+  for (const TopoDS_Shape& other : others) tools.Append(other);
+  op->SetArguments(arguments);
+  op->SetTools(tools);
+  op->SetRunParallel(true);
+  op->SetUseOBB(true);
+  op->Build();
+  if (!op->IsDone() || op->HasErrors()) return false;
+  result = solidsOf(op->Shape());
+  if (operation == AcDb::kBoolUnite && !result.IsNull()) result = solidsOf(unified(result));
+  return result.IsNull() ? operation != AcDb::kBoolUnite : isValidSolid(result);
+}
+
+namespace modeler {
+
+Acad::ErrorStatus combineSolids(AcDb::BoolOperType operation, AcDb3dSolid& first,
+                                const std::vector<const AcDb3dSolid*>& others) {
+  if (Acad::ErrorStatus es = first.isWriteEnabled() ? Acad::eOk : Acad::eNotOpenForWrite;
+      es != Acad::eOk)
+    return es;
+  if (first.isNull()) return Acad::eInvalidInput;
+  std::vector<TopoDS_Shape> shapes;
+  for (const AcDb3dSolid* other : others) {
+    if (!other || other == &first || other->isNull()) return Acad::eInvalidInput;
+    shapes.push_back(nbemu::geometryOf(*other)->shape());
+  }
+  TopoDS_Shape result;
+  try {
+    if (!combineAll(operation, nbemu::geometryOf(first)->shape(), shapes, result))
+      return Acad::eGeneralModelingFailure;
+  } catch (const Standard_Failure&) {
+    return Acad::eGeneralModelingFailure;
+  }
+  nbemu::geometryOf(first)->setShape(result);
+  return Acad::eOk;
+}
+
+}  // namespace modeler
+
+}  // namespace nbemu
+
 AcDb3dSolid::AcDb3dSolid() {
-  setGeometry(new nbemu::Geometry);
+  nbemu::setGeometry(*this, new nbemu::Geometry);
 }
 
 bool AcDb3dSolid::isNull() const {
-  return !geometry() || !geometry()->hasSolid();
+  return !nbemu::geometryOf(*this) || !nbemu::geometryOf(*this)->hasSolid();
 }
 
 Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* other) {
@@ -255,12 +330,13 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
   if (isNull() || other->isNull()) return Acad::eInvalidInput;
   TopoDS_Shape result;
   try {
-    if (!runBoolean(operation, geometry()->shape(), other->geometry()->shape(), result))
+    if (!runBoolean(operation, nbemu::geometryOf(*this)->shape(),
+                    nbemu::geometryOf(*other)->shape(), result))
       return Acad::eGeneralModelingFailure;
   } catch (const Standard_Failure&) {
     return Acad::eGeneralModelingFailure;
   }
-  geometry()->setShape(result);
-  other->geometry()->setShape(TopoDS_Shape());
+  nbemu::geometryOf(*this)->setShape(result);
+  nbemu::geometryOf(*other)->setShape(TopoDS_Shape());
   return Acad::eOk;
 }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "emulator/db/entities/solid_shape.h"
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
 #include "host/dbbrep.h"
@@ -85,7 +86,7 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
   negHalfSolid = nullptr;
   if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
   if (plane.normal().isZeroLength() || isNull()) return Acad::eInvalidInput;
-  const TopoDS_Shape& shape = geometry()->shape();
+  const TopoDS_Shape& shape = nbemu::geometryOf(*this)->shape();
   try {
     Bnd_Box box;
     BRepBndLib::Add(shape, box, false);
@@ -108,6 +109,8 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
     tools.Append(cutter);
     splitter.SetArguments(arguments);
     splitter.SetTools(tools);
+    splitter.SetRunParallel(true);
+    splitter.SetUseOBB(true);
     splitter.Build();
     if (!splitter.IsDone() || splitter.HasErrors()) return Acad::eGeneralModelingFailure;
 
@@ -133,10 +136,10 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
     }
     if (!nbemu::isValidSolid(kept) || !nbemu::isValidSolid(other))
       return Acad::eGeneralModelingFailure;
-    geometry()->setShape(kept);
+    nbemu::geometryOf(*this)->setShape(kept);
     if (getNegHalfToo) {
       negHalfSolid = new AcDb3dSolid();
-      negHalfSolid->geometry()->setShape(other);
+      nbemu::geometryOf(*negHalfSolid)->setShape(other);
     }
   } catch (const Standard_Failure&) {
     return Acad::eGeneralModelingFailure;

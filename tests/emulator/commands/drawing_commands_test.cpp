@@ -2,6 +2,9 @@
 // in the world and in a user coordinate system.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "emulator/modeler/modeler.h"
 #include "host/ads.h"
 #include "host/dbcurves.h"
@@ -100,6 +103,61 @@ TEST_F(Booleans, Intersect) {
   // The first chosen keeps the result.
   std::swap(first, second);
   expectOneSolid({5, 5, 5}, {10, 10, 10});
+}
+
+// Many solids in one command: the first takes the result of all of them,
+// the others are erased, and the result is a sound solid.
+TEST(DrawingCommands, BooleansWithManySolids) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> boxes;  // "_.BOX" corners, the first is the target
+    std::vector<const char*> pins;   // cylinders: centre, radius, height
+    const char* command;             // with the names s0, s1, ... in order
+    AcGePoint3d min, max;
+    int faces;  // 0: not counted
+  };
+  const Case cases[] = {
+      {"union of three overlapping boxes",
+       {"'(0 0 0) '(10 10 10)", "'(5 0 0) '(15 10 10)", "'(10 0 0) '(20 10 10)"},
+       {},
+       "(command \"_.UNION\" s0 s1 s2 \"\")",
+       {0, 0, 0},
+       {20, 10, 10},
+       6},
+      {"intersection of three boxes",
+       {"'(0 0 0) '(10 10 10)", "'(5 5 5) '(15 15 15)", "'(8 0 0) '(18 10 10)"},
+       {},
+       "(command \"_.INTERSECT\" s0 s1 s2 \"\")",
+       {8, 5, 5},
+       {10, 10, 10},
+       6},
+      {"plate minus five pins, two of them overlapping",
+       {"'(0 0 0) '(50 10 2)"},
+       {"'(5 5 -1) 2 4", "'(15 5 -1) 2 4", "'(25 5 -1) 2 4", "'(35 5 -1) 2 4", "'(37 5 -1) 2 4"},
+       "(command \"_.SUBTRACT\" s0 \"\" s1 s2 s3 s4 s5 \"\")",
+       {0, 0, 0},
+       {50, 10, 2},
+       0},
+      {"two plates united, minus three pins",
+       {"'(0 0 0) '(30 10 2)", "'(30 0 0) '(60 10 2)"},
+       {"'(5 5 -1) 2 4", "'(30 5 -1) 2 4", "'(55 5 -1) 2 4"},
+       "(command \"_.SUBTRACT\" s0 s1 \"\" s2 s3 s4 \"\")",
+       {0, 0, 0},
+       {60, 10, 2},
+       9},
+  };
+  for (const Case& c : cases) {
+    Drawing d;
+    for (const char* box : c.boxes) d.eval(std::string("(command \"_.BOX\" ") + box + ")");
+    for (const char* pin : c.pins) d.eval(std::string("(command \"_.CYLINDER\" ") + pin + ")");
+    const std::vector<AcDbObjectId> solids = d.modelSpace();
+    for (std::size_t i = 0; i < solids.size(); ++i) d.setName("s" + std::to_string(i), solids[i]);
+    d.eval(c.command);
+    ASSERT_EQ(d.modelSpace(), std::vector<AcDbObjectId>{solids[0]}) << c.name << d.printed();
+    EXPECT_TRUE(nbemu::modeler::isValidShape(*d.entity(solids[0]))) << c.name;
+    EXPECT_TRUE(sameExtents(d.extents(solids[0]), c.min, c.max)) << c.name;
+    if (c.faces) EXPECT_EQ(d.subentityCount(solids[0], AcDb::kFaceSubentType), c.faces) << c.name;
+  }
 }
 
 TEST(DrawingCommands, LineThroughThreePointsMakesTwoLines) {

@@ -2,6 +2,9 @@
 // the checks the host makes after every call.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "host/dbblocks.h"
 #include "host/dbcurves.h"
 #include "tests/support/host_session.h"
@@ -132,6 +135,69 @@ TEST_F(DatabaseTest, ChecksAfterACallReportWhatWasLeft) {
   });
   EXPECT_EQ(session.transcript().text(), "");
   EXPECT_EQ(session.failures(), 2);
+}
+
+// The checks look only at what a call touched, so they must still see every
+// open left and every object left over, however big the drawing has grown
+// and however the opens overlapped.
+TEST_F(DatabaseTest, ChecksAfterACallStayStrictInABigDrawing) {
+  std::vector<AcDbObjectId> ids;
+  for (int i = 0; i < 200; ++i) ids.push_back(addLine());
+  AcDbLine* older = new AcDbLine();  // alive outside since before the calls
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    const char* report;  // empty: nothing to report
+  };
+  AcDbEntity* e = nullptr;
+  AcDbArc* dropped = nullptr;
+  const Case cases[] = {
+      {"two reads, one close",
+       [&] {
+         acdbOpenAcDbEntity(e, ids[7], AcDb::kForRead);
+         acdbOpenAcDbEntity(e, ids[7], AcDb::kForRead);
+         e->close();
+       },
+       "left open: AcDbLine 2a9"},
+      {"write open, closed",
+       [&] {
+         acdbOpenAcDbEntity(e, ids[150], AcDb::kForWrite);
+         e->close();
+       },
+       ""},
+      {"read, close, write again left",
+       [&] {
+         acdbOpenAcDbEntity(e, ids[3], AcDb::kForRead);
+         e->close();
+         acdbOpenAcDbEntity(e, ids[3], AcDb::kForWrite);
+       },
+       "left open: AcDbLine 2a5"},
+      {"appended and left open",
+       [&] {
+         AcDbObjectId id;
+         db.addEntity(*db.modelSpace(), new AcDbLine(), id);
+       },
+       "left open: AcDbLine"},
+      {"an older object outside is not this call's", [&] { delete new AcDbLine(); }, ""},
+      {"made and dropped while older ones live", [&] { dropped = new AcDbArc(); },
+       "not deleted: AcDbArc x1"},
+  };
+  for (const Case& c : cases) {
+    session.transcript().clear();
+    session.applications().callDirect(c.call);
+    const std::string text = session.transcript().text();
+    if (*c.report)
+      EXPECT_NE(text.find(c.report), std::string::npos) << c.what << ": " << text;
+    else
+      EXPECT_EQ(text, "") << c.what;
+    // Close what the case left, so the next one starts clean.
+    for (AcDbObjectId id : db.openObjects())
+      while (db.peek(id)->close() == Acad::eOk) {
+      }
+  }
+  EXPECT_TRUE(db.openObjects().empty());
+  delete dropped;
+  delete older;
 }
 
 TEST_F(DatabaseTest, RefusedOpensAndClosesByFaultInjection) {

@@ -51,7 +51,8 @@ TEST_F(LispErrors, MessagesInTheHostsWords) {
        "; error: bad argument value: rtos mode 3 (1 scientific and 2 decimal only) "
        "(test.lsp line 1)\n"},
       {"(substr \"abc\" 0)", "; error: bad argument value: positive: 0 (test.lsp line 1)\n"},
-      {"(load \"no_such_file\")", "; error: LOAD failed: \"no_such_file\" (test.lsp line 1)\n"},
+      {"(load \"no_such_file\")",
+       "; error: LOAD failed: \"no_such_file\": no such file (test.lsp line 1)\n"},
       {"(read \"(1\")", "; error: malformed list on input (test.lsp line 1)\n"},
       {"\n(car '(1 2)", "; error: malformed list on input (test.lsp line 2)\n"},
       {"\"abc", "; error: malformed string on input (test.lsp line 1)\n"},
@@ -178,11 +179,58 @@ TEST_F(LispErrors, FilesLoadRelativeToTheirFolder) {
   EXPECT_EQ(prin1(interp.getVariable("r")), "42");
   EXPECT_EQ(interp.errorCount(), 1);  // the library's (car 1), reported with its file
   EXPECT_NE(output.find("lib.lsp line 2)"), std::string::npos) << output;
-  EXPECT_TRUE(result.ok);
+  EXPECT_FALSE(result.ok);  // the load failed; the next form still ran
 
   EXPECT_FALSE(interp.evalFile((dir / "missing.lsp").string()).ok);
   EXPECT_NE(output.find("; error: LOAD failed: \""), std::string::npos);
   EXPECT_EQ(prin1(run("(load \"missing\" 'fallback)").value), "FALLBACK");
+  fs::remove_all(dir);
+}
+
+// A load that fails says why, and an error ends the file where it stands.
+TEST_F(LispErrors, LoadFailuresSayWhy) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "lisp_load_failures";
+  fs::create_directories(dir / "folder.lsp");
+  std::ofstream(dir / "bad.lsp") << "(setq before 1)\n\n(car 1)\n(setq after 1)\n";
+  std::ofstream(dir / "open.lsp") << "(setq x 1)\n(setq y (list 1\n";
+  std::ofstream(dir / "outer.lsp") << "(load \"bad\")\n";
+  struct Case {
+    const char* load;
+    std::string message;
+  };
+  const std::string bad = (dir / "bad.lsp").string(), open = (dir / "open.lsp").string();
+  const std::vector<Case> cases = {
+      {"(load \"none\")", "; error: LOAD failed: \"none\": no such file (test.lsp line 1)\n"},
+      {"(load \"folder.lsp\")",
+       "; error: LOAD failed: \"folder.lsp\": not a file (test.lsp line 1)\n"},
+      {"(load \"bad\")",
+       "; error: LOAD failed: \"bad\": bad argument type: consp: 1 (" + bad + " line 3)\n"},
+      {"(load \"open\")",
+       "; error: LOAD failed: \"open\": malformed list on input (" + open + " line 2)\n"},
+      // Through another load: the innermost file's failure.
+      {"(load \"outer\")",
+       "; error: LOAD failed: \"bad\": bad argument type: consp: 1 (" + bad + " line 3)\n"},
+  };
+  for (const Case& c : cases) {
+    Interpreter fresh;
+    std::string out;
+    fresh.setOutput([&out](const std::string& s) { out += s; });
+    // Loads resolve from the loading script's folder.
+    const std::string script = (dir / "test.lsp").string();
+    EXPECT_FALSE(fresh.evalText(c.load, script).ok) << c.load;
+    std::string expected = c.message;
+    if (std::size_t at = expected.find("(test.lsp"); at != std::string::npos)
+      expected.replace(at + 1, 8, script);
+    EXPECT_EQ(out, expected) << c.load;
+    EXPECT_EQ(fresh.errorCount(), 1) << c.load;
+  }
+  // The file stopped at its error; with a value for failure, load gives it.
+  const auto result = run("(load \"" + bad + "\" \"not loaded\")");
+  EXPECT_EQ(prin1(result.value), "\"not loaded\"");
+  EXPECT_EQ(prin1(interp.getVariable("before")), "1");
+  EXPECT_EQ(prin1(interp.getVariable("after")), "nil");
+  EXPECT_EQ(interp.errorCount(), 0);
   fs::remove_all(dir);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/emulator/modeler/modeler_fixtures.h"
+#include "emulator/db/object_access.h"
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -23,7 +24,7 @@ std::vector<EntityPtr> subents(const AcDbEntity& entity, AcDb::SubentType type) 
 
 double volumeOf(const AcDbEntity& entity) {
   GProp_GProps props;
-  BRepGProp::VolumeProperties(entity.geometry()->shape(), props);
+  BRepGProp::VolumeProperties(nbemu::geometryOf(entity)->shape(), props);
   return props.Mass();
 }
 

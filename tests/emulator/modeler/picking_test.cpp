@@ -1,4 +1,5 @@
 // What a pick at a point meets on an entity, and end points near a point.
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
 
@@ -83,7 +84,7 @@ TEST_F(ModelerTest, AnEdgeOnACylindersSeamLineIsARealEdge) {
   AcGePoint3d closest;
   ASSERT_EQ(AcDbCurve::cast(line.get())->getClosestPointTo(onSeam, closest), Acad::eOk);
   EXPECT_LE(closest.distanceTo(onSeam), 1e-6);
-  const std::vector<int>& faces = solid->geometry()->facesOfEdge(edge);
+  const std::vector<int>& faces = nbemu::geometryOf(*solid)->facesOfEdge(edge);
   ASSERT_EQ(faces.size(), 2u);
   EXPECT_NE(faces[0], faces[1]);
   // Top and bottom notched, the face at y = 10 in two, the half cylinder.

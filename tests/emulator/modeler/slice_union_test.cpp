@@ -8,6 +8,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "host/ads.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
@@ -22,7 +23,8 @@ constexpr double kWedgeAngle = 1.7453292519943296e-4;  // 0.01 degree
 
 int lumpsOf(const AcDbEntity& entity) {
   int lumps = 0;
-  for (TopExp_Explorer e(entity.geometry()->shape(), TopAbs_SOLID); e.More(); e.Next()) ++lumps;
+  for (TopExp_Explorer e(nbemu::geometryOf(entity)->shape(), TopAbs_SOLID); e.More(); e.Next())
+    ++lumps;
   return lumps;
 }
 
@@ -102,7 +104,7 @@ TEST_F(ModelerTest, APlaneThroughTheAxisHalvesATubeAndTheHalvesUniteAgain) {
   EXPECT_TRUE(nbemu::modeler::isValidShape(*solid));
   EXPECT_EQ(lumpsOf(*solid), 1);
   EXPECT_NEAR(volumeOf(*solid), volume, 1e-6);
-  EXPECT_EQ(solid->geometry()->faceCount(), 4) << "two cylinders and two rings";
+  EXPECT_EQ(nbemu::geometryOf(*solid)->faceCount(), 4) << "two cylinders and two rings";
 }
 
 TEST_F(ModelerTest, AWedgeCutOpensATubeAlongOneLineAndLeavesItOnePiece) {
@@ -121,7 +123,7 @@ TEST_F(ModelerTest, AWedgeCutOpensATubeAlongOneLineAndLeavesItOnePiece) {
   EXPECT_NEAR(volumeOf(*solid) + volumeOf(*cut.wedge), volume, 1e-6);
   // The faces a user expects of an opened tube: two cylinders, two end
   // faces and the two faces of the slot.
-  EXPECT_EQ(solid->geometry()->faceCount(), 6);
+  EXPECT_EQ(nbemu::geometryOf(*solid)->faceCount(), 6);
   // The slot lies at the point the cut went through, on the negative side.
   EXPECT_NEAR(extentsOf(*cut.wedge).maxPoint().y, 0, 1e-6);
   EXPECT_NEAR(extentsOf(*cut.wedge).minPoint().x, 9, 1e-6);
@@ -151,7 +153,7 @@ TEST_F(ModelerTest, SolidsApartUniteIntoOneSolidOfSeveralLumps) {
   EXPECT_TRUE(b->isNull());
   EXPECT_TRUE(nbemu::modeler::isValidShape(*a));
   EXPECT_EQ(lumpsOf(*a), 2);
-  EXPECT_EQ(a->geometry()->faceCount(), 12);
+  EXPECT_EQ(nbemu::geometryOf(*a)->faceCount(), 12);
   EXPECT_NEAR(volumeOf(*a), 2, 1e-9);
 }
 
@@ -173,22 +175,22 @@ SolidPtr brokenSolid() {
   BRep_Builder builder;
   TopoDS_Shell shell;
   builder.MakeShell(shell);
-  const int faces = box->geometry()->faceCount();
-  for (int i = 1; i < faces; ++i) builder.Add(shell, box->geometry()->face(i));
+  const int faces = nbemu::geometryOf(*box)->faceCount();
+  for (int i = 1; i < faces; ++i) builder.Add(shell, nbemu::geometryOf(*box)->face(i));
   TopoDS_Solid solid;
   builder.MakeSolid(solid);
   builder.Add(solid, shell);
-  box->geometry()->setShape(solid);
+  nbemu::geometryOf(*box)->setShape(solid);
   EXPECT_FALSE(nbemu::modeler::isValidShape(*box));
   return box;
 }
 
 TEST_F(ModelerTest, WhatTheKernelCannotDoIsAnErrorAndChangesNothing) {
   SolidPtr broken = brokenSolid();
-  const TopoDS_Shape shape = broken->geometry()->shape();
+  const TopoDS_Shape shape = nbemu::geometryOf(*broken)->shape();
   SolidPtr box(nbemu::modeler::makeBox({1, 1, 1}, {3, 3, 3}));
   EXPECT_EQ(broken->booleanOper(AcDb::kBoolUnite, box.get()), Acad::eGeneralModelingFailure);
-  EXPECT_TRUE(broken->geometry()->shape().IsSame(shape));
+  EXPECT_TRUE(nbemu::geometryOf(*broken)->shape().IsSame(shape));
   EXPECT_FALSE(box->isNull());
   EXPECT_NEAR(volumeOf(*box), 8, 1e-9);
 
@@ -196,7 +198,7 @@ TEST_F(ModelerTest, WhatTheKernelCannotDoIsAnErrorAndChangesNothing) {
   EXPECT_EQ(broken->getSlice(AcGePlane({1, 0, 0}, {1, 0, 0}), true, negative),
             Acad::eGeneralModelingFailure);
   EXPECT_FALSE(negative);
-  EXPECT_TRUE(broken->geometry()->shape().IsSame(shape));
+  EXPECT_TRUE(nbemu::geometryOf(*broken)->shape().IsSame(shape));
 }
 
 // ---- The entity services and commands around the cut ---------------------------

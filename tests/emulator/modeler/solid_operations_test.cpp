@@ -1,4 +1,5 @@
 // Explode, Booleans and slices of solids.
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
 
@@ -44,7 +45,7 @@ TEST_P(Boolean, TakesTheResultAndEmptiesTheOther) {
   ASSERT_EQ(a->booleanOper(c.operation, b.get()), Acad::eOk);
   EXPECT_TRUE(nbemu::modeler::isValidShape(*a));
   EXPECT_NEAR(volumeOf(*a), c.volume, 1e-7);
-  EXPECT_EQ(a->geometry()->faceCount(), c.faces);
+  EXPECT_EQ(nbemu::geometryOf(*a)->faceCount(), c.faces);
   EXPECT_TRUE(b->isNull());
   EXPECT_FALSE(a->isNull());
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
 
@@ -55,7 +56,7 @@ TEST_F(ModelerTest, EverySharedModelLoadsAsOneValidSolid) {
     EXPECT_TRUE(result.root->children.empty());
     std::unique_ptr<AcDb3dSolid> solid(solids[0]);
     EXPECT_TRUE(nbemu::modeler::isValidShape(*solid));
-    EXPECT_EQ(solid->geometry()->faceCount(), c.faces);
+    EXPECT_EQ(nbemu::geometryOf(*solid)->faceCount(), c.faces);
     const AcDbExtents ext = extentsOf(*solid);
     const AcGeVector3d size = ext.maxPoint() - ext.minPoint();
     EXPECT_NEAR(std::min({size.x, size.y, size.z}), c.shortestSide, 0.02 * c.shortestSide);

@@ -31,6 +31,7 @@
 #include <cmath>
 #include <memory>
 
+#include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/sat/sat_writer.h"
@@ -392,7 +393,7 @@ TEST(SatWriter, EveryShapeAndModelPassesTheIndependentReader) {
         nbemu::modeler::importStep(std::string(NB_SOURCE_DIR) + "/../shared/models/" + model);
     ASSERT_TRUE(imported.root && imported.root->solids.size() == 1) << model << imported.error;
     std::unique_ptr<AcDb3dSolid> solid(imported.root->solids[0]);
-    shapes.push_back({model, solid->geometry()->shape()});
+    shapes.push_back({model, nbemu::geometryOf(*solid)->shape()});
   }
   // One face of each kind alone, as the explode makes regions and bodies.
   const TopoDS_Shape hole = plateWithHole();
