@@ -80,6 +80,8 @@ void dieQuietlyOnCrash() {
   }
   ImportResult result = readStepInThisProcess(path);
   const bool sent = writeAll(out, encodeImport(result));
+  // The parent reads on while this process is taken down.
+  ::close(out);
   ::_exit(sent ? 0 : 1);
 }
 
@@ -150,14 +152,16 @@ ImportResult importStep(const std::string& path, int timeLimitSeconds) {
   std::string bytes;
   const bool inTime = readAll(pipeEnds[0], timeLimitSeconds, bytes);
   ::close(pipeEnds[0]);
-  if (!inTime) ::kill(child, SIGKILL);
-  const int status = waitFor(child);
-  if (!inTime)
+  if (!inTime) {
+    ::kill(child, SIGKILL);
+    waitFor(child);
     return importFailure(
         path, "the reader did not finish within " + std::to_string(timeLimitSeconds) + " seconds.");
-  const bool finished = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::optional<ImportResult> result;
-  if (finished) result = decodeImport(bytes);
+  }
+  // Bytes complete up to their end mark are the child's whole answer,
+  // whatever its end; they are decoded while it ends.
+  std::optional<ImportResult> result = decodeImport(bytes);
+  const int status = waitFor(child);
   if (!result) return importFailure(path, crashReason(status));
   return std::move(*result);
 }
