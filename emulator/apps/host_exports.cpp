@@ -16,9 +16,8 @@ namespace nbemu {
 
 namespace {
 
-// What makes up this host's interface to modules: the program (which
-// exports the host API to the modules it loads), the host API library where
-// a program links that instead, and the geometry library.
+// The libraries that make up this host's interface to modules, beside the
+// program itself.
 const char* const kHostLibraries[] = {"libnbhostapi.so", "libnbge.so"};
 
 bool startsWith(const std::string& text, const char* prefix) {
@@ -51,7 +50,9 @@ void addExportsOf(const std::string& library, std::set<std::string>& exports) {
 
 int addIfHostLibrary(dl_phdr_info* info, size_t, void* data) {
   const std::string path = info->dlpi_name ? info->dlpi_name : "";
-  if (path.empty()) {  // the program itself
+  // The program itself (nbhost, a test) carries the host and exports its
+  // interface to the modules it loads.
+  if (path.empty()) {
     addExportsOf("/proc/self/exe", *static_cast<std::set<std::string>*>(data));
     return 0;
   }

@@ -36,6 +36,7 @@ void Input::setTerminal(std::istream* terminal) {
 }
 
 Answer Input::ask(const std::string& prompt) {
+  if (beforeAsk_) beforeAsk_(prompt);
   transcript_.write(prompt);
   if (!queue_.empty()) {
     Answer a = queue_.front();
@@ -47,6 +48,7 @@ Answer Input::ask(const std::string& prompt) {
     TypedLine line = source_->readLine(prompt);
     if (line.kind != TypedLine::Kind::End) {
       Answer a{line.kind == TypedLine::Kind::Escape, line.text};
+      if (watcher_) watcher_(a);
       std::string shown = a.escape ? std::string("*Cancel*") : a.text;
       // A terminal showed what was typed; the transcript keeps it too.
       if (source_->echoes())

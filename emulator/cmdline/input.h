@@ -8,11 +8,13 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "emulator/cmdline/input_rules.h"
 #include "emulator/cmdline/line_source.h"
 #include "emulator/cmdline/transcript.h"
 
@@ -41,6 +43,14 @@ class Input {
   // Where to read when nothing is queued (null: nowhere, so Esc).
   void setLineSource(LineSource* source) { source_ = source; }
   LineSource* lineSource() const { return source_; }
+  // Told of every answer a person gave through the line source (a recorder
+  // of the session); queued answers are not told.
+  void setAnswerWatcher(std::function<void(const Answer&)> watcher) {
+    watcher_ = std::move(watcher);
+  }
+  // Called with each prompt before it is shown (the transcript's note of
+  // what is lit).
+  void setBeforeAsk(std::function<void(const std::string&)> hook) { beforeAsk_ = std::move(hook); }
   // A stream to read lines from when nothing is queued (null: none).
   void setTerminal(std::istream* terminal);
 
@@ -48,11 +58,26 @@ class Input {
   // the prompt, as if typed; the terminal echoes its own.
   Answer ask(const std::string& prompt);
 
+  // initget's rules hold for the next user-input call only: it takes them.
+  void setRules(const InputRules& rules) { rules_ = rules; }
+  InputRules takeRules() {
+    InputRules r = rules_;
+    rules_ = InputRules();
+    return r;
+  }
+  // The text of the last keyword (or arbitrary input) a call answered with.
+  void setLastKeyword(const std::string& keyword) { lastKeyword_ = keyword; }
+  const std::string& lastKeyword() const { return lastKeyword_; }
+
  private:
   Transcript& transcript_;
   std::deque<Answer> queue_;
   LineSource* source_ = nullptr;
+  std::function<void(const Answer&)> watcher_;
+  std::function<void(const std::string&)> beforeAsk_;
   std::unique_ptr<StreamLineSource> streamSource_;  // set by setTerminal
+  InputRules rules_;
+  std::string lastKeyword_;
 };
 
 }  // namespace nbemu

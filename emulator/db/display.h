@@ -3,6 +3,8 @@
 // what a pick meets.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,14 @@ class Display : public AcTransactionManager {
   void unhighlight(AcDbObjectId entity, const AcDbFullSubentPath& path);
   bool isHighlighted(AcDbObjectId entity, const AcDbFullSubentPath& path) const;
   const std::vector<Highlight>& highlights() const { return highlights_; }
-  void clearHighlights() { highlights_.clear(); }
+  void clearHighlights();
+
+  // ---- Watchers (a view, the transcript's note of what is lit) ---------------
+  // Called after each change of the highlights and at each flush.
+  enum class Change { kHighlights, kFlush };
+  using Watcher = std::function<void(Change)>;
+  int addWatcher(Watcher watcher);
+  void removeWatcher(int id);
 
   // ---- Graphics flush (the transaction manager) ---------------------------------
   void queueForGraphicsFlush() override { ++queuedFlushes_; }
@@ -47,8 +56,12 @@ class Display : public AcTransactionManager {
   void setWireframe(bool on) { wireframe_ = on; }
 
  private:
+  void notify(Change change);
+
   std::vector<Highlight> highlights_;
   std::vector<std::vector<Highlight>> flushed_;
+  std::map<int, Watcher> watchers_;
+  int nextWatcher_ = 1;
   int flushes_ = 0;
   int queuedFlushes_ = 0;
   double aperture_ = 0.1;

@@ -113,7 +113,8 @@ std::string encodeImport(const ImportResult& result) {
   for (const ImportedNode* node : order) {
     out.text(node->name);
     out.u32(static_cast<std::uint32_t>(node->solids.size()));
-    for (const AcDb3dSolid* solid : node->solids) builder.Add(solids, geometryOf(*solid)->shape());
+    for (const AcDb3dSolid* solid : node->solids)
+      builder.Add(solids, nbemu::geometryOf(*solid)->shape());
     out.u32(static_cast<std::uint32_t>(node->children.size()));
     for (const auto& child : node->children) {
       for (const auto& row : child.placement.entry)
@@ -176,7 +177,7 @@ std::optional<ImportResult> decodeImport(const std::string& bytes) {
   for (const auto& [node, solidCount] : solidCounts)
     for (std::uint32_t i = 0; i < solidCount; ++i) {
       auto* solid = new AcDb3dSolid();
-      geometryOf(*solid)->setShape(pieces[next++]);
+      nbemu::geometryOf(*solid)->setShape(pieces[next++]);
       node->solids.push_back(solid);
     }
   if (!nodes.empty()) result.root = nodes.front();

@@ -14,6 +14,9 @@ struct HostOptions {
   std::string drawing;                   // a STEP file imported before anything runs
   std::vector<std::string> expressions;  // -e, in order
   std::string script;
+  bool view = false;         // serve the page and stay at Command: until ended
+  std::string recordFile;    // every answer given, one a line
+  std::string snapshotFile;  // a picture of the drawing at the end (.png, .svg)
   bool help = false;
 };
 
