@@ -25,6 +25,8 @@ void release(nbemu::modeler::ImportedNode& node) {
   for (auto& child : node.children) release(*child.node);
 }
 
+nbemu::modeler::ImportResult contained(const std::string& path);
+
 template <nbemu::modeler::ImportResult (*Read)(const std::string&)>
 void run(benchmark::State& state) {
   const std::string path = modelPath(static_cast<int>(state.range(0)));
@@ -43,14 +45,18 @@ void run(benchmark::State& state) {
   rusage after{};
   ::getrusage(RUSAGE_CHILDREN, &after);
   const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  if (Read == nbemu::modeler::importStep)
+  if (Read == contained)
     state.counters["child_cpu_ms"] = benchmark::Counter(
         ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime),
         benchmark::Counter::kAvgIterations);
 }
 
+nbemu::modeler::ImportResult contained(const std::string& path) {
+  return nbemu::modeler::importStep(path);
+}
+
 void BM_ImportInChildProcess(benchmark::State& state) {
-  run<nbemu::modeler::importStep>(state);
+  run<contained>(state);
 }
 void BM_KernelReaderInProcess(benchmark::State& state) {
   run<nbemu::modeler::readStepInThisProcess>(state);

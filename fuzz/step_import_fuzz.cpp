@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string path = "/tmp/nb_step_fuzz_" + std::to_string(::getpid()) + ".step";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  nbemu::modeler::ImportResult result = nbemu::modeler::importStep(path);
+  // Well below the fuzzer's own limit: a reader that hangs is a reported
+  // failure of the import, as the host reports it.
+  nbemu::modeler::ImportResult result = nbemu::modeler::importStep(path, /*timeLimitSeconds=*/20);
   if (result.root) {
     release(*result.root, 0);
   } else if (result.error.rfind("Can't read STEP file " + path + ": ", 0) != 0) {

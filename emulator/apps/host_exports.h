@@ -1,8 +1,8 @@
 // What each emulated host release exports to a module, and the check the
 // host's loader makes: a module that needs a host symbol its host does not
 // export is refused, as the real loader refuses it. The newer host's list is
-// what this host's own libraries export; the older host's is that list less
-// what the older release lacks, so neither can drift from the code.
+// what this host's program and libraries export; the older host's is that
+// list less what the older release lacks, so neither can drift from the code.
 #pragma once
 
 #include <set>

@@ -54,8 +54,9 @@ struct ImportResult {
 };
 
 // Reads the file in a child process, so that a crash of the kernel's reader
-// on a damaged file is an error here rather than the end of the host.
-ImportResult importStep(const std::string& path);
+// on a damaged file is an error here rather than the end of the host; a
+// reader that takes longer than the time limit is stopped.
+ImportResult importStep(const std::string& path, int timeLimitSeconds = 300);
 
 // ---- Under a point ---------------------------------------------------------------
 // What a pick at point (in the entity's own coordinates) meets on entity:

@@ -4,11 +4,14 @@
 // would end the session. The child hands back the tree and its solids as
 // bytes through a pipe; a child that dies leaves the host as it was.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -77,19 +80,30 @@ void dieQuietlyOnCrash() {
   }
   ImportResult result = readStepInThisProcess(path);
   const bool sent = writeAll(out, encodeImport(result));
+  // The parent reads on while this process is taken down.
+  ::close(out);
   ::_exit(sent ? 0 : 1);
 }
 
-std::string readAll(int fd) {
-  std::string bytes;
+// Everything the child sends until it closes the pipe; false when that
+// takes longer than seconds (a reader that loops, or a child that hangs).
+bool readAll(int fd, int seconds, std::string& bytes) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
   char buffer[1 << 16];
   for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 60000)));
+    if (polled < 0 && errno != EINTR) return true;
+    if (polled <= 0) continue;
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) return true;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  return bytes;
 }
 
 int waitFor(pid_t child) {
@@ -116,7 +130,7 @@ ImportResult importFailure(const std::string& path, const std::string& why) {
   return result;
 }
 
-ImportResult importStep(const std::string& path) {
+ImportResult importStep(const std::string& path, int timeLimitSeconds) {
   if (std::string why = unreadable(path); !why.empty()) return importFailure(path, why);
   prepareStepReader();
   int pipeEnds[2];
@@ -135,12 +149,19 @@ ImportResult importStep(const std::string& path) {
     runReader(path, pipeEnds[1]);
   }
   ::close(pipeEnds[1]);
-  const std::string bytes = readAll(pipeEnds[0]);
+  std::string bytes;
+  const bool inTime = readAll(pipeEnds[0], timeLimitSeconds, bytes);
   ::close(pipeEnds[0]);
+  if (!inTime) {
+    ::kill(child, SIGKILL);
+    waitFor(child);
+    return importFailure(
+        path, "the reader did not finish within " + std::to_string(timeLimitSeconds) + " seconds.");
+  }
+  // Bytes complete up to their end mark are the child's whole answer,
+  // whatever its end; they are decoded while it ends.
+  std::optional<ImportResult> result = decodeImport(bytes);
   const int status = waitFor(child);
-  const bool finished = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::optional<ImportResult> result;
-  if (finished) result = decodeImport(bytes);
   if (!result) return importFailure(path, crashReason(status));
   return std::move(*result);
 }

@@ -109,5 +109,17 @@ TEST_F(ModelerTest, BadStepFilesGiveTheHostsMessage) {
   }
 }
 
+// A reader past its time is stopped, and the host goes on.
+TEST_F(ModelerTest, AReaderPastItsTimeLimitIsStopped) {
+  const std::string path = model("small-cover-1mm.step");
+  nbemu::modeler::ImportResult result = nbemu::modeler::importStep(path, /*timeLimitSeconds=*/0);
+  EXPECT_FALSE(result.root);
+  EXPECT_EQ(result.error,
+            "Can't read STEP file " + path + ": the reader did not finish within 0 seconds.");
+  result = nbemu::modeler::importStep(path);
+  ASSERT_TRUE(result.root) << result.error;
+  for (AcDb3dSolid* solid : result.root->solids) delete solid;
+}
+
 }  // namespace
 }  // namespace nbtest
