@@ -153,7 +153,8 @@ const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
 void Geometry::shareFaceData(std::shared_ptr<FaceData> data) {
   // Only a geometry that is that very face takes it; it needs no maps.
   if (!data || !shape_.IsEqual(data->face())) return;
-  faceData_.assign(1, std::move(data));
+  faceData_.clear();
+  faceData_.push_back(std::move(data));
 }
 
 const FaceData* Geometry::wholeFace() const {
