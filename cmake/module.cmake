@@ -4,7 +4,7 @@
 # and the geometry library, and nb_arx13 carries the geometry library inside.
 set(NB_MODULE_SOURCES
   frame/arguments.cpp
-  frame/banner.cpp
+  frame/candidate_cycle.cpp
   frame/drawing_helpers.cpp
   frame/entry_point.cpp
   frame/function_table.cpp
@@ -12,14 +12,17 @@ set(NB_MODULE_SOURCES
   frame/module_heap.cpp
   frame/pick_subentity.cpp
   frame/prompt_file.cpp
+  frame/read_open.cpp
   frame/registration.cpp
   frame/result_list.cpp
   frame/subentity_collection.cpp
-  calc/polar_rotation.cpp
-  calc/unit_vector.cpp
+  frame/ucs_points.cpp
+  calc/cp_function.cpp
+  calc/dr_function.cpp
+  calc/polar_function.cpp
 )
 # Each later part keeps its own list.
-foreach(part picking solid placement insertface)
+foreach(part picking solid seamcut placement insertface)
   include(${CMAKE_SOURCE_DIR}/${part}/sources.cmake)
 endforeach()
 
@@ -27,7 +30,7 @@ endforeach()
 # nothing else of the repository: an emulator header is not found.
 set(NB_MODULE_INCLUDE ${CMAKE_BINARY_DIR}/module-include)
 file(MAKE_DIRECTORY ${NB_MODULE_INCLUDE})
-foreach(folder host frame calc picking solid placement insertface)
+foreach(folder host frame calc picking solid seamcut placement insertface)
   file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${NB_MODULE_INCLUDE}/${folder} SYMBOLIC)
 endforeach()
 

@@ -1,5 +1,8 @@
 #include "frame/drawing_helpers.h"
 
+#if !defined(NB_R13)
+#include "host/actrans.h"
+#endif
 #include "host/ads.h"
 #include "host/dbblocks.h"
 
@@ -33,6 +36,12 @@ int eraseEntity(AcDbObjectId id) {
   entity->erase(true);
   entity->close();
   return 1;
+}
+
+void flushGraphics() {
+#if !defined(NB_R13)
+  if (AcTransactionManager* manager = acTransactionManagerPtr()) manager->flushGraphics();
+#endif
 }
 
 void toAdsPoint(ads_point destination, const AcGePoint3d& point) {

@@ -17,6 +17,10 @@ int appendToModelSpace(AcDbObjectId& newId, AcDbEntity* entity);
 // 1 when erased, 0 (with a message) when it cannot be opened for write.
 int eraseEntity(AcDbObjectId id);
 
+// Queued graphics drawn now, so that a highlight shows at once (the newer
+// host queues them; the older one draws at once).
+void flushGraphics();
+
 void toAdsPoint(ads_point destination, const AcGePoint3d& point);
 void toAdsPoint(ads_point destination, const AcGeVector3d& vector);
 void copyAdsPoint(ads_point destination, const ads_point source);

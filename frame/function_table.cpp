@@ -3,7 +3,7 @@
 namespace nb {
 
 const FunctionEntry kFunctionTable[] = {
-#define NB_FUNCTION(code, name, built) {#name, name, built},
+#define NB_FUNCTION(code, name, file, description) {#name, name},
 #include "frame/functions.def"
 #undef NB_FUNCTION
 };
@@ -13,7 +13,7 @@ const int kFunctionCount = static_cast<int>(sizeof(kFunctionTable) / sizeof(kFun
 // The position in the table is the function code: catch a list out of order.
 namespace {
 constexpr int kCodes[] = {
-#define NB_FUNCTION(code, name, built) code,
+#define NB_FUNCTION(code, name, file, description) code,
 #include "frame/functions.def"
 #undef NB_FUNCTION
 };

@@ -8,7 +8,6 @@ namespace nb {
 struct FunctionEntry {
   const char* name;
   Handler handler;
-  bool built;
 };
 
 extern const FunctionEntry kFunctionTable[];

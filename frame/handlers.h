@@ -10,7 +10,7 @@ namespace nb {
 
 typedef int (*Handler)(const resbuf* args);
 
-#define NB_FUNCTION(code, name, built) int name(const resbuf* args);
+#define NB_FUNCTION(code, name, file, description) int name(const resbuf* args);
 #include "frame/functions.def"
 #undef NB_FUNCTION
 

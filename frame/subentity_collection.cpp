@@ -1,8 +1,9 @@
 #include "frame/subentity_collection.h"
 
 #include "frame/drawing_helpers.h"
+#include "frame/pick_subentity.h"
+#include "frame/read_open.h"
 #include "host/ads.h"
-#include "host/dbblocks.h"
 
 namespace nb {
 
@@ -11,6 +12,7 @@ namespace {
 struct CollectOptions {
   AcDb::SubentType type;
   const char* cannotOpen;  // the two collectors word it differently
+  const char* cannotAdd;
   const AcDbObjectIdArray* containers;
   int transformFaces;
 };
@@ -19,26 +21,19 @@ struct CollectOptions {
 // order. A chain built so far is released on failure: the entities already
 // added stay in the drawing.
 resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
-  AcDbEntity* entity = nullptr;
-  if (acdbOpenAcDbEntity(entity, entityId, AcDb::kForRead) != Acad::eOk) {
-    ads_printf("%s", options.cannotOpen);
-    return nullptr;
-  }
+  ReadOpen entity(entityId, options.cannotOpen);
+  if (!entity.isOpen()) return nullptr;
 
   AcGeMatrix3d transform;
   bool useTransform = false;
 #if !defined(NB_R13)  // the older host has no block transform to import
   if (options.containers && options.containers->length() == 2) {
-    useTransform = true;
-    AcDbEntity* reference = nullptr;
-    if (acdbOpenAcDbEntity(reference, (*options.containers)[1], AcDb::kForRead) != Acad::eOk) {
-      ads_printf("\nARX: Can't open entity for Read.");
-      entity->close();
-      return nullptr;
-    }
-    if (auto* blockRef = AcDbBlockReference::cast(reference))
-      transform = blockRef->blockTransform();
-    reference->close();
+    Pick pick;
+    pick.entityId = entityId;
+    pick.containers = *options.containers;
+    ReadOpen reference(pick.outermostId(), kCannotOpenForRead);
+    if (!reference.isOpen()) return nullptr;
+    useTransform = blockTransformOf(pick, *reference.get(), transform);
   }
 #endif
 
@@ -51,11 +46,16 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
     if (useTransform && options.transformFaces) sub->transformBy(transform);
     AcDbObjectId newId;
     appendToModelSpace(newId, sub);
+    if (newId.isNull()) {
+      // A copy the drawing refused has no name to give: the call fails.
+      ads_printf("%s", options.cannotAdd);
+      ads_relrb(head);
+      return nullptr;
+    }
     resbuf* node = ads_newrb(RTENAME);
     if (!node) {
       ads_printf("\nARX: Out of memory.");
       ads_relrb(head);
-      entity->close();
       return nullptr;
     }
     acdbGetAdsName(node->resval.rlname, newId);
@@ -66,7 +66,7 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
     tail = node;
   }
 
-  if (entity->close() != Acad::eOk) {
+  if (entity.close() != Acad::eOk) {
     ads_printf("\nARX: Can't close entity.");
     ads_relrb(head);
     return nullptr;
@@ -76,14 +76,16 @@ resbuf* collectEntities(AcDbObjectId entityId, const CollectOptions& options) {
 
 resbuf* faceEntities(AcDbObjectId entityId, const AcDbObjectIdArray* containers,
                      int transformFaces) {
-  return collectEntities(entityId, {AcDb::kFaceSubentType, "\nARX: Can't open entitiy for read.",
-                                    containers, transformFaces});
+  return collectEntities(entityId,
+                         {AcDb::kFaceSubentType, "\nARX: Can't open entitiy for read.",
+                          "\nARX: Can't add the face to the drawing.", containers, transformFaces});
 }
 
 resbuf* edgeEntities(AcDbObjectId entityId, const AcDbObjectIdArray* containers,
                      int transformFaces) {
-  return collectEntities(entityId, {AcDb::kEdgeSubentType, "\nARX: Can't open entity for Read.",
-                                    containers, transformFaces});
+  return collectEntities(entityId,
+                         {AcDb::kEdgeSubentType, "\nARX: Can't open entity for Read.",
+                          "\nARX: Can't add the edge to the drawing.", containers, transformFaces});
 }
 
 int collectAll(AcDbObjectId entityId, ResultList& list, const AcDbObjectIdArray* containers,
@@ -118,19 +120,9 @@ int collectAll(AcDbObjectId entityId, ResultList& list, const AcDbObjectIdArray*
 
 }  // namespace
 
-#if defined(NB_R13)
-
 int collectSubentPaths(AcDbObjectId entityId, ResultList& list) {
   return collectAll(entityId, list, nullptr, 0);
 }
-resbuf* collectFaceEntities(AcDbObjectId entityId) {
-  return faceEntities(entityId, nullptr, 0);
-}
-resbuf* collectEdgeEntities(AcDbObjectId entityId) {
-  return edgeEntities(entityId, nullptr, 0);
-}
-
-#else
 
 int collectSubentPaths(AcDbObjectId entityId, ResultList& list, const AcDbObjectIdArray& containers,
                        int transformFaces) {
@@ -144,7 +136,5 @@ resbuf* collectEdgeEntities(AcDbObjectId entityId, const AcDbObjectIdArray& cont
                             int transformFaces) {
   return edgeEntities(entityId, &containers, transformFaces);
 }
-
-#endif
 
 }  // namespace nb

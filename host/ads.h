@@ -43,9 +43,23 @@ NB_HOST_API int ads_alert(const char* text);
 // cronly 0: a space or Enter ends the answer; otherwise only Enter does.
 // result must hold at least 133 characters.
 NB_HOST_API int ads_getstring(int cronly, const char* prompt, char* result);
-// RTNORM with a number, RTNONE on Enter, RTCAN on Esc.
+// RTNORM with a number, RTNONE on Enter, RTCAN on Esc, RTKWORD for a
+// keyword (ads_getinput gives it).
 NB_HOST_API int ads_getreal(const char* prompt, ads_real* result);
 NB_HOST_API int ads_getint(const char* prompt, int* result);
+
+// ---- Input rules and keywords -----------------------------------------------
+// The control bits and keywords for the next user-input call only.
+NB_HOST_API int ads_initget(int val, const char* kwl);
+// A keyword of the list initget set; result must hold at least 133 characters.
+NB_HOST_API int ads_getkword(const char* prompt, char* result);
+// The keyword (or arbitrary text) of the last call that answered RTKWORD.
+NB_HOST_API int ads_getinput(char* str);
+// Distances, angles (radians) and corners; pt (may be null) is the base.
+NB_HOST_API int ads_getdist(const ads_point pt, const char* prompt, ads_real* result);
+NB_HOST_API int ads_getangle(const ads_point pt, const char* prompt, ads_real* result);
+NB_HOST_API int ads_getorient(const ads_point pt, const char* prompt, ads_real* result);
+NB_HOST_API int ads_getcorner(const ads_point pt, const char* prompt, ads_point result);
 
 // ---- LISP variables -------------------------------------------------------------
 // The value of a LISP variable as a new chain; RTERROR and null when unset.

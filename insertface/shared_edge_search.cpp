@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/pick_subentity.h"
 #include "host/ads.h"
 #include "insertface/opposite_edge_searches.h"
 
@@ -21,12 +22,12 @@ struct Segment {
 // the query fails.
 std::unique_ptr<AcDbRegion> otherFaceAtMarker(const AcDbEntity* solid, int gsMarker,
                                               const AcGePlane& insertPlane) {
+  // Asked of the solid itself: no containers.
+  Pick pick;
+  pick.gsMarker = gsMarker;
   int count = 0;
-  AcDbFullSubentPath* paths = nullptr;
-  Acad::ErrorStatus status =
-      solid->getSubentPathsAtGsMarker(AcDb::kFaceSubentType, gsMarker, AcGePoint3d::kOrigin,
-                                      AcGeMatrix3d::kIdentity, count, paths, 0, nullptr);
-  std::unique_ptr<AcDbFullSubentPath[]> owned(paths);  // the caller's to delete
+  PathArray paths;
+  Acad::ErrorStatus status = pathsAtMarker(*solid, AcDb::kFaceSubentType, pick, count, paths);
   if (status != Acad::eOk) {
     ads_printf("\nARX: Can't get subentity.");
     return nullptr;
@@ -37,7 +38,7 @@ std::unique_ptr<AcDbRegion> otherFaceAtMarker(const AcDbEntity* solid, int gsMar
   }
   std::unique_ptr<AcDbRegion> other;
   for (int i = 0; i < count; ++i) {
-    std::unique_ptr<AcDbEntity> face(solid->subentPtr(paths[i]));
+    OwnedEntity face(solid->subentPtr(paths[i]));
     AcDbRegion* region = AcDbRegion::cast(face.get());
     if (!region) continue;  // deleted with face
     AcGePlane plane;
@@ -63,8 +64,7 @@ std::vector<std::unique_ptr<AcDbRegion>> facesBehind(const AcDbEntity* solid,
 
   std::vector<std::unique_ptr<AcDbRegion>> candidates;
   for (int index = 1;; ++index) {
-    std::unique_ptr<AcDbEntity> face(
-        solid->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, index)));
+    OwnedEntity face(solid->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, index)));
     if (!face) break;
     AcDbRegion* region = AcDbRegion::cast(face.get());
     if (!region) continue;

@@ -1,23 +1,21 @@
 #include "picking/edge_kind.h"
 
+#include "frame/pick_subentity.h"
 #include "host/dbcurves.h"
 
 namespace nb {
 
 int classifyEdgeAtMarker(const AcDbEntity* entity, int gsMarker, AcDbFullSubentPath*& paths) {
-  paths = nullptr;
-  int count = 0;
   // The status is not used: what counts is whether paths came back.
-  entity->getSubentPathsAtGsMarker(AcDb::kEdgeSubentType, gsMarker, AcGePoint3d::kOrigin,
-                                   AcGeMatrix3d::kIdentity, count, paths, 0, nullptr);
-  if (count < 1 || !paths) return kEdgeOther;
-  AcDbEntity* edge = entity->subentPtr(paths[0]);
+  PathArray owned;
+  const int count = pathsAtMarker(*entity, AcDb::kEdgeSubentType, gsMarker, owned);
+  paths = owned.release();
+  if (count < 1) return kEdgeOther;
+  OwnedEntity edge(entity->subentPtr(paths[0]));  // made only for the test
   if (!edge) return kEdgeOther;
-  int kind = edge->isKindOf(AcDbLine::desc())  ? kEdgeStraight
-             : edge->isKindOf(AcDbArc::desc()) ? kEdgeArc
-                                               : kEdgeOther;
-  delete edge;  // made only for the test
-  return kind;
+  return edge->isKindOf(AcDbLine::desc())  ? kEdgeStraight
+         : edge->isKindOf(AcDbArc::desc()) ? kEdgeArc
+                                           : kEdgeOther;
 }
 
 }  // namespace nb

@@ -11,7 +11,7 @@ namespace nb {
 
 int arcFrame(FrameOutputs& out, const EdgePick& first) {
   out.edgeMode = 1;
-  EntityReader solid(out.solidId);
+  ReadOpen solid(out.solidId, kCannotOpenForRead);
   if (!solid.isOpen()) return 0;
   AcGeMatrix3d transform;
   bool nested = false;

@@ -1,8 +1,8 @@
 #include "placement/edge_highlight.h"
 
-#include "host/actrans.h"
+#include "frame/drawing_helpers.h"
+#include "frame/read_open.h"
 #include "host/ads.h"
-#include "placement/read_entity.h"
 
 namespace nb {
 
@@ -10,43 +10,16 @@ namespace {
 
 enum class Switch { kOn, kOff };
 
-#if defined(NB_R13)
-
-void switchEdge(const AcDbEntity* solid, int gsMarker, Switch to) {
-  int count = 0;
-  AcDbFullSubentPath* raw = nullptr;
-  solid->getSubentPathsAtGsMarker(AcDb::kEdgeSubentType, gsMarker, AcGePoint3d::kOrigin,
-                                  AcGeMatrix3d::kIdentity, count, raw, 0, nullptr);
-  PathArray paths(raw);
-  if (gsMarker < 1 || count < 1 || !paths) return;
-  if (to == Switch::kOn)
-    solid->highlight(paths[0]);
-  else
-    solid->unhighlight(paths[0]);
-}
-
-#else
-
-void flushGraphics() {
-  if (AcTransactionManager* manager = acTransactionManagerPtr()) manager->flushGraphics();
-}
-
-void switchEdge(int gsMarker, const AcDbObjectIdArray& containerIds, Switch to) {
-  if (containerIds.isEmpty()) return;
-  EntityReader outermost(containerIds.last());
+void switchEdge(const Pick& pick, Switch to) {
+  ReadOpen outermost(pick.outermostId(), kCannotOpenForRead);
   if (!outermost.isOpen()) {
     ads_retnil();
     return;
   }
-  // The stack is the container list itself, innermost first.
-  AcDbObjectIdArray stack = containerIds;
   int count = 0;
-  AcDbFullSubentPath* raw = nullptr;
-  outermost->getSubentPathsAtGsMarker(AcDb::kEdgeSubentType, gsMarker, AcGePoint3d::kOrigin,
-                                      AcGeMatrix3d::kIdentity, count, raw,
-                                      containerIds.length() - 1, stack.asArrayPtr());
-  PathArray paths(raw);
-  if (gsMarker < 1 || count < 1 || !paths) return;
+  PathArray paths;
+  pathsAtMarker(*outermost.get(), AcDb::kEdgeSubentType, pick, count, paths);
+  if (pick.gsMarker < 1 || count < 1) return;
   flushGraphics();
   if (to == Switch::kOn)
     outermost->highlight(paths[0]);
@@ -55,24 +28,14 @@ void switchEdge(int gsMarker, const AcDbObjectIdArray& containerIds, Switch to) 
   flushGraphics();
 }
 
-#endif
-
 }  // namespace
 
-#if defined(NB_R13)
-void highlightPickedEdge(const AcDbEntity* solid, int gsMarker) {
-  switchEdge(solid, gsMarker, Switch::kOn);
+void highlightPickedEdge(const Pick& pick) {
+  switchEdge(pick, Switch::kOn);
 }
-void unhighlightPickedEdge(const AcDbEntity* solid, int gsMarker) {
-  switchEdge(solid, gsMarker, Switch::kOff);
+
+void unhighlightPickedEdge(const Pick& pick) {
+  switchEdge(pick, Switch::kOff);
 }
-#else
-void highlightPickedEdge(int gsMarker, const AcDbObjectIdArray& containerIds) {
-  switchEdge(gsMarker, containerIds, Switch::kOn);
-}
-void unhighlightPickedEdge(int gsMarker, const AcDbObjectIdArray& containerIds) {
-  switchEdge(gsMarker, containerIds, Switch::kOff);
-}
-#endif
 
 }  // namespace nb

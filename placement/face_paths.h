@@ -1,8 +1,8 @@
 // The faces that border an edge of a solid.
 #pragma once
 
+#include "frame/pick_subentity.h"
 #include "host/dbobject.h"
-#include "placement/read_entity.h"
 
 namespace nb {
 

@@ -4,19 +4,14 @@
 
 #include <cstdint>
 
+#include "frame/read_open.h"
 #include "host/acdb.h"
 #include "host/ge/acge.h"
-#include "placement/read_entity.h"
 
 namespace nb {
 
 // One accepted edge pick.
-struct EdgePick {
-  int gsMarker = 0;
-#if !defined(NB_R13)
-  AcDbObjectIdArray containerIds;  // the solid first, outermost last
-#endif
-};
+using EdgePick = Pick;
 
 // pickPlacementFrame's outputs, as the branches fill them.
 struct FrameOutputs {
@@ -43,7 +38,8 @@ int arcFrame(FrameOutputs& out, const EdgePick& first);
 // frame. 1 done, 0 refused or cancelled.
 int twoEdgeFrame(FrameOutputs& out, const EdgePick& first, const EdgePick& second);
 
-// Switches the highlight of a picked edge of the open solid.
+// Switches the highlight of a picked edge of the open solid. The highlight
+// goes through the pick's container path, so the solid itself is not asked.
 void showPickedEdge(const AcDbEntity* solid, const EdgePick& pick);
 void hidePickedEdge(const AcDbEntity* solid, const EdgePick& pick);
 

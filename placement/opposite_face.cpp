@@ -1,8 +1,7 @@
 #include "placement/opposite_face.h"
 
 #include <cmath>
-#include <memory>
-
+#include "frame/pick_subentity.h"
 #include "host/dbbrep.h"
 
 namespace nb {
@@ -13,8 +12,6 @@ constexpr double kNone = 1e308;
 // A face matches when its area differs by less than this part of the
 // reference face's.
 constexpr double kAreaShare = 0.1;
-
-using OwnedEntity = std::unique_ptr<AcDbEntity>;
 
 }  // namespace
 

@@ -19,13 +19,9 @@ const char* const kSelectEdge = "\nSelect Edge :";
 const char* const kIsoLine = "\nInvalid Edge (probably a ISO-line). Try again.";
 
 bool picked(AcDbObjectId& solidId, EdgePick& pick) {
-  ads_point pickPoint;
-#if defined(NB_R13)
-  return pickSubentity(solidId, kSelectEdge, pick.gsMarker, pickPoint) == kPickDone;
-#else
-  return pickSubentity(solidId, kSelectEdge, pick.gsMarker, pickPoint, pick.containerIds) ==
-         kPickDone;
-#endif
+  if (pickSubentity(kSelectEdge, pick) != kPickDone) return false;
+  solidId = pick.entityId;
+  return true;
 }
 
 // True when the entity's definition list names its type (group 0) "ADPART".
@@ -46,7 +42,7 @@ bool isPartType(AcDbObjectId id) {
 
 // The kind of edge at the pick's marker; -1 when the solid cannot be opened.
 int edgeKindOf(AcDbObjectId solidId, const EdgePick& pick) {
-  EntityReader solid(solidId);
+  ReadOpen solid(solidId, kCannotOpenForRead);
   if (!solid.isOpen()) return -1;
   AcDbFullSubentPath* raw = nullptr;
   int kind = classifyEdgeAtMarker(solid.get(), pick.gsMarker, raw);
@@ -59,7 +55,7 @@ enum class Lit { kShow, kHide };
 // Opens the solid and switches the pick's highlight; false when it cannot
 // be opened.
 bool switchPickedEdge(AcDbObjectId solidId, const EdgePick& pick, Lit to) {
-  EntityReader solid(solidId);
+  ReadOpen solid(solidId, kCannotOpenForRead);
   if (!solid.isOpen()) return false;
   if (to == Lit::kShow)
     showPickedEdge(solid.get(), pick);
@@ -75,12 +71,7 @@ int pickPlacementFrame(AcGePoint3d& origin, AcGeVector3d& faceNormal, AcGeVector
                        double& arcRadius, double& arcStartAngle, double& arcEndAngle,
                        AcGePoint3d& edgePoint1, AcGePoint3d& edgePoint2, AcGePoint3d& edgePoint3,
                        AcGePoint3d& edgePoint4, double& offset1, double& offset2,
-                       short checkPartType
-#if !defined(NB_R13)
-                       ,
-                       AcDbObjectIdArray& containerIds
-#endif
-) {
+                       short checkPartType, AcDbObjectIdArray& containerIds) {
   FrameOutputs out{origin,     faceNormal, xDirection,    solidId,     facePath,
                    edgeMode,   arcRadius,  arcStartAngle, arcEndAngle, edgePoint1,
                    edgePoint2, edgePoint3, edgePoint4,    offset1,     offset2};
@@ -89,9 +80,7 @@ int pickPlacementFrame(AcGePoint3d& origin, AcGeVector3d& faceNormal, AcGeVector
   int firstKind = kEdgeOther;
   for (;;) {
     if (!picked(solidId, first)) return kFrameRefused;
-#if !defined(NB_R13)
-    containerIds = first.containerIds;
-#endif
+    containerIds = first.containers;
     if (checkPartType == 1 && isPartType(solidId)) return kFramePartType;
     if (first.gsMarker < 1) {
       ads_printf(kIsoLine);

@@ -35,11 +35,6 @@ int pickPlacementFrame(AcGePoint3d& origin, AcGeVector3d& faceNormal, AcGeVector
                        double& arcRadius, double& arcStartAngle, double& arcEndAngle,
                        AcGePoint3d& edgePoint1, AcGePoint3d& edgePoint2, AcGePoint3d& edgePoint3,
                        AcGePoint3d& edgePoint4, double& offset1, double& offset2,
-                       short checkPartType
-#if !defined(NB_R13)
-                       ,
-                       AcDbObjectIdArray& containerIds
-#endif
-);
+                       short checkPartType, AcDbObjectIdArray& containerIds);
 
 }  // namespace nb

@@ -7,7 +7,6 @@ list(APPEND NB_MODULE_SOURCES
   placement/frame_steps.cpp
   placement/opposite_face.cpp
   placement/placement_frame.cpp
-  placement/read_entity.cpp
-  placement/select_placement.cpp
+  placement/select_placement_function.cpp
   placement/two_edge_frame.cpp
 )

@@ -4,6 +4,7 @@
 // gives a distance from each edge, the placement point's own distance being
 // the default. The origin is where the edge lines meet once each is shifted
 // by its distance. The solid stays open for read throughout.
+#include "frame/ucs_points.h"
 #include "host/ads.h"
 #include "host/dbbrep.h"
 #include "host/dbcurves.h"
@@ -26,27 +27,6 @@ AcGePoint3d footOnLine(const EdgeLine& edge, const AcGePoint3d& q) {
   AcGePoint3d foot = edge.start;
   line.getClosestPointTo(q, foot, true);
   return foot;
-}
-
-bool toUcs(const AcGePoint3d& world, ads_point ucs) {
-  resbuf from{}, to{};
-  from.restype = RTSHORT;
-  from.resval.rint = 0;
-  to.restype = RTSHORT;
-  to.resval.rint = 1;
-  const ads_point p = {world.x, world.y, world.z};
-  return ads_trans(p, &from, &to, 0, ucs) == RTNORM;
-}
-
-AcGePoint3d toWorld(const ads_point ucs) {
-  resbuf from{}, to{};
-  from.restype = RTSHORT;
-  from.resval.rint = 1;
-  to.restype = RTSHORT;
-  to.resval.rint = 0;
-  ads_point world = {ucs[0], ucs[1], ucs[2]};
-  ads_trans(ucs, &from, &to, 0, world);
-  return AcGePoint3d(world[0], world[1], world[2]);
 }
 
 enum class DistanceAnswer { kValue, kCancelled };
@@ -110,7 +90,7 @@ void carryingFace(FrameOutputs& out, const AcDbEntity* solid, const EdgePick& fi
 
 int twoEdgeFrame(FrameOutputs& out, const EdgePick& first, const EdgePick& second) {
   out.edgeMode = 0;
-  EntityReader solid(out.solidId);
+  ReadOpen solid(out.solidId, kCannotOpenForRead);
   if (!solid.isOpen()) return 0;
   AcGeMatrix3d transform;
   bool nested = false;
@@ -165,14 +145,15 @@ int twoEdgeFrame(FrameOutputs& out, const EdgePick& first, const EdgePick& secon
 
   AcGePoint3d meet(0, 0, 0);
   lineA.intersectWith(lineB, meet, AcGeContext::gTol);
-  ads_point base = {0, 0, 0};
-  toUcs(meet, base);
+  ads_point base = {meet.x, meet.y, meet.z};
+  worldToUcs(base);
   ads_point answer;
   if (ads_getpoint(base, "\nSelect placement :", answer) != RTNORM) {
     ads_printf("\nNo valid point selected.");
     return 0;
   }
-  const AcGePoint3d q = toWorld(answer);
+  ucsToWorld(answer);
+  const AcGePoint3d q(answer[0], answer[1], answer[2]);
 
   const AcGePoint3d foot1 = footOnLine(a, q);
   const AcGePoint3d foot2 = footOnLine(b, q);

@@ -27,11 +27,16 @@ void pickPrompt(char (&text)[202]) {
   text[sizeof text - 1] = '\0';
 }
 
-#if !defined(NB_R13)
 // The names after the entity's: the node right after it opens the list and
 // is passed over; each name up to its closing RTLE is a container. False for
 // a node there that names no entity.
 bool readContainers(const resbuf* name, AcDbObjectIdArray& containers) {
+#if defined(NB_R13)
+  // The older host has no nested pick: names after the entity's are not read.
+  (void)name;
+  (void)containers;
+  return true;
+#else
   const resbuf* node = name->rbnext ? name->rbnext->rbnext : nullptr;
   for (; node && node->restype != RTLE; node = node->rbnext) {
     if (node->restype != RTENAME) return false;
@@ -40,8 +45,8 @@ bool readContainers(const resbuf* name, AcDbObjectIdArray& containers) {
     containers.append(id);
   }
   return true;
-}
 #endif
+}
 
 }  // namespace
 
@@ -49,35 +54,20 @@ int nb_arx_explode(const resbuf* args) {
   char prompt[202];
   pickPrompt(prompt);
 
-  AcDbObjectId solid;
-#if !defined(NB_R13)
-  AcDbObjectIdArray containers;
-#endif
+  Pick pick;
   if (!args || args->restype == RTNIL) {
-    int marker = 0;
-    ads_point point;
-#if defined(NB_R13)
-    if (pickSubentity(solid, prompt, marker, point) != kPickDone) return RTERROR;
-#else
-    if (pickSubentity(solid, prompt, marker, point, containers) != kPickDone) return RTERROR;
-#endif
+    if (pickSubentity(prompt, pick) != kPickDone) return RTERROR;
   } else {
     const resbuf* node = args;
     if (node->restype == RTLB && node->rbnext) node = node->rbnext;
     if (node->restype != RTENAME) return RTERROR;
-    acdbGetObjectId(solid, node->resval.rlname);
-#if !defined(NB_R13)
-    if (!readContainers(node, containers)) return RTERROR;
-#endif
+    acdbGetObjectId(pick.entityId, node->resval.rlname);
+    if (!readContainers(node, pick.containers)) return RTERROR;
   }
 
   ads_printf("\n%s", readPrompt(kMakingFacesPrompt));
   ResultList entities;
-#if defined(NB_R13)
-  if (!collectSubentPaths(solid, entities)) return RTERROR;
-#else
-  if (!collectSubentPaths(solid, entities, containers, 1)) return RTERROR;
-#endif
+  if (!collectSubentPaths(pick.entityId, entities, pick.containers, 1)) return RTERROR;
   ResultList groups;
   if (!describeExplodedFaces(entities, groups)) return RTERROR;
   groups.returnToLisp();

@@ -1,5 +1,6 @@
 #include "solid/exploded_faces.h"
 
+#include "frame/read_open.h"
 #include "host/ads.h"
 #include "solid/face_description.h"
 
@@ -37,18 +38,12 @@ short typeOf(const resbuf* node) {
 int appendDescription(const resbuf* faceName, ResultList& output) {
   AcDbObjectId faceId;
   acdbGetObjectId(faceId, faceName->resval.rlname);
-  AcDbEntity* face = nullptr;
-  if (acdbOpenAcDbEntity(face, faceId, AcDb::kForRead) != Acad::eOk) {
-    ads_printf("\nARX: Can't open entity for read.");
-    return 0;
-  }
+  ReadOpen face(faceId, "\nARX: Can't open entity for read.");
+  if (!face.isOpen()) return 0;
   bool describable = false;
-  resbuf* description = describeFace(*face, faceId, describable);
-  if (describable && !description) {
-    face->close();
-    return 0;
-  }
-  if (face->close() != Acad::eOk) {
+  resbuf* description = describeFace(*face.get(), faceId, describable);
+  if (describable && !description) return 0;
+  if (face.close() != Acad::eOk) {
     ads_printf("\nARX: Can't close object.");
     if (description) ads_relrb(description);
     return 0;

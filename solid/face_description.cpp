@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/drawing_helpers.h"
+#include "frame/read_open.h"
 #include "host/ads.h"
 #include "host/dbcurves.h"
 #include "solid/cone_surface_reader.h"
@@ -22,8 +23,7 @@ namespace {
 template <class Visit>
 void forEachEdge(const AcDbEntity& entity, Visit visit) {
   for (int index = 1;; ++index) {
-    std::unique_ptr<AcDbEntity> edge(
-        entity.subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, index)));
+    OwnedEntity edge(entity.subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, index)));
     if (!edge) return;
     if (!visit(*edge)) return;
   }
@@ -142,13 +142,10 @@ resbuf* describeBody(const AcDbBody& body, AcDbObjectId bodyId) {
   chain.appendChain(cones);
 
   // The straight edges are read on an opening of its own.
-  AcDbEntity* again = nullptr;
-  if (acdbOpenAcDbEntity(again, bodyId, AcDb::kForRead) != Acad::eOk) {
-    ads_printf("\nARX: Can't open entity for read.");
-    return nullptr;
-  }
-  resbuf* straight = collectStraightEdges(*again);
-  again->close();
+  ReadOpen again(bodyId, "\nARX: Can't open entity for read.");
+  if (!again.isOpen()) return nullptr;
+  resbuf* straight = collectStraightEdges(*again.get());
+  again.close();
   if (!straight) return nullptr;
   chain.appendChain(straight);
   if (!chain.addListEnd()) return nullptr;

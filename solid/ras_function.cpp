@@ -1,6 +1,7 @@
 // nb_ras: the description of one region or body that LISP names, given as
 // the first argument or first in a list; nil for any other entity.
 #include "frame/handlers.h"
+#include "frame/read_open.h"
 #include "frame/result_list.h"
 #include "host/ads.h"
 #include "solid/face_description.h"
@@ -15,20 +16,14 @@ int nb_ras(const resbuf* args) {
 
   AcDbObjectId id;
   acdbGetObjectId(id, node->resval.rlname);
-  AcDbEntity* entity = nullptr;
-  if (acdbOpenAcDbEntity(entity, id, AcDb::kForRead) != Acad::eOk) {
-    ads_printf("\nARX: Can't open entity for read.");
-    return RTERROR;
-  }
+  ReadOpen entity(id, "\nARX: Can't open entity for read.");
+  if (!entity.isOpen()) return RTERROR;
   ResultList result;
   bool describable = false;
-  resbuf* description = describeFace(*entity, id, describable);
-  if (describable && !description) {
-    entity->close();
-    return RTERROR;
-  }
+  resbuf* description = describeFace(*entity.get(), id, describable);
+  if (describable && !description) return RTERROR;
   if (description) result.appendChain(description);
-  if (entity->close() != Acad::eOk) {
+  if (entity.close() != Acad::eOk) {
     ads_printf("\nARX: Can't close object.");
     return RTERROR;
   }

@@ -18,7 +18,7 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-FOLDERS = ("host", "frame", "calc", "picking", "solid", "placement", "insertface",
+FOLDERS = ("host", "frame", "calc", "picking", "solid", "seamcut", "placement", "insertface",
            "emulator", "geometry")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 NOISE = re.compile(r"^(\d+ warnings? (and \d+ errors? )?generated\.|"

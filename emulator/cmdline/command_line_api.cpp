@@ -1,5 +1,5 @@
-// Printing and asking on the command line: ads_printf, ads_alert,
-// ads_getstring, ads_getreal and ads_getint.
+// Printing and asking on the command line: ads_printf, ads_alert and
+// ads_getstring (initget does not apply to it).
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -22,31 +22,6 @@ constexpr std::size_t kLongestStringAnswer = 132;
 
 std::string promptText(const char* prompt) {
   return prompt ? prompt : "";
-}
-
-// Parses a whole answer as a number; false when it is none.
-bool parseReal(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  while (end && *end == ' ') ++end;
-  return errno == 0 && end && *end == '\0';
-}
-
-// Asks until the answer is a number that accept takes, Enter or Esc. What is
-// refused is said with refusal and asked again, as the host does.
-template <typename Accept>
-int askNumber(const char* prompt, const char* refusal, Accept accept) {
-  Session& session = Session::current();
-  for (;;) {
-    Answer a = session.input().ask(promptText(prompt));
-    if (a.escape) return RTCAN;
-    if (a.text.empty()) return RTNONE;
-    double value = 0;
-    if (parseReal(a.text, value) && accept(value)) return RTNORM;
-    session.transcript().write(refusal);
-  }
 }
 
 }  // namespace
@@ -85,19 +60,4 @@ int ads_getstring(int cronly, const char* prompt, char* result) {
   if (text.size() > kLongestStringAnswer) text.resize(kLongestStringAnswer);
   std::memcpy(result, text.c_str(), text.size() + 1);
   return RTNORM;
-}
-
-int ads_getreal(const char* prompt, ads_real* result) {
-  return askNumber(prompt, "\nRequires numeric value.", [&](double value) {
-    if (result) *result = value;
-    return true;
-  });
-}
-
-int ads_getint(const char* prompt, int* result) {
-  return askNumber(prompt, "\nRequires an integer value.", [&](double value) {
-    if (value != std::trunc(value) || value < -32768 || value > 32767) return false;
-    if (result) *result = static_cast<int>(value);
-    return true;
-  });
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "emulator/cmdline/input_rules.h"
 #include "emulator/cmdline/line_source.h"
 #include "emulator/cmdline/transcript.h"
 
@@ -48,11 +49,24 @@ class Input {
   // the prompt, as if typed; the terminal echoes its own.
   Answer ask(const std::string& prompt);
 
+  // initget's rules hold for the next user-input call only: it takes them.
+  void setRules(const InputRules& rules) { rules_ = rules; }
+  InputRules takeRules() {
+    InputRules r = rules_;
+    rules_ = InputRules();
+    return r;
+  }
+  // The text of the last keyword (or arbitrary input) a call answered with.
+  void setLastKeyword(const std::string& keyword) { lastKeyword_ = keyword; }
+  const std::string& lastKeyword() const { return lastKeyword_; }
+
  private:
   Transcript& transcript_;
   std::deque<Answer> queue_;
   LineSource* source_ = nullptr;
   std::unique_ptr<StreamLineSource> streamSource_;  // set by setTerminal
+  InputRules rules_;
+  std::string lastKeyword_;
 };
 
 }  // namespace nbemu

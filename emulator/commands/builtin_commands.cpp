@@ -1,6 +1,6 @@
 #include "emulator/commands/builtin_commands.h"
+#include "emulator/commands/acisout_command.h"
 #include "emulator/commands/ucs_command.h"
-#include "emulator/sat/acisout_command.h"
 
 namespace nbemu::commands {
 

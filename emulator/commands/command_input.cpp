@@ -60,6 +60,8 @@ CommandInput::Reply CommandInput::next(const std::string& prompt) {
   if (!given_.empty()) {
     Reply reply{given_.front(), true};
     given_.pop_front();
+    // With command echo on the host shows each given answer after its prompt.
+    if (echoing()) session_.transcript().write(prompt + echoText(reply.token));
     return reply;
   }
   Answer answer = session_.input().ask(prompt);
@@ -74,8 +76,12 @@ void CommandInput::reject(const std::string& prompt, const Reply& reply,
     out.write(reason);
     return;
   }
-  out.write(prompt + echoText(reply.token) + reason);
+  out.write(echoing() ? reason : prompt + echoText(reply.token) + reason);
   throw CommandCancelled{RTERROR};
+}
+
+bool CommandInput::echoing() const {
+  return session_.systemVariables().shortValue("CMDECHO") != 0;
 }
 
 void CommandInput::fail(const std::string& message) {

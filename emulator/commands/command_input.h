@@ -1,8 +1,8 @@
 // The answers of one running command. Each question takes the next answer
 // given with the command (ads_command, ads_cmd, LISP command); when those
 // have run out, it is asked on the command line (session.input().ask), as
-// the host asks a command left waiting. Given answers are not echoed, as in
-// the host with command echo off.
+// the host asks a command left waiting. Given answers are echoed after
+// their prompts only while the CMDECHO system variable is on.
 //
 // A wrong given answer (a word where a point is asked, an unknown entity
 // name) cancels the command: the prompt, the answer and the reason are
@@ -74,6 +74,7 @@ class CommandInput {
   // A given answer that does not fit: prints prompt, answer and reason and
   // cancels; a typed one prints the reason and the question is asked again.
   void reject(const std::string& prompt, const Reply& reply, const std::string& reason);
+  bool echoing() const;
   bool selectByKeyword(const std::string& text, const std::function<void(AcDbObjectId)>& choose);
   std::optional<AcGePoint3d> readPoint(const std::string& prompt, bool enterEnds);
   std::optional<AcDbObjectId> entityOfName(const std::string& prompt, const Reply& reply);

@@ -32,6 +32,8 @@ int runCommands(Session& session, std::deque<Token> tokens) {
       return RTERROR;
     }
     CommandInput input(session, normalizeCommandName(command.text), tokens);
+    if (session.systemVariables().shortValue("CMDECHO") != 0)
+      session.transcript().write("\nCommand: " + echoText(command));
     try {
       (*handler)(input);
     } catch (const CommandCancelled& cancelled) {

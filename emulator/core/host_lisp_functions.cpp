@@ -1,7 +1,12 @@
 #include "emulator/core/host_lisp_functions.h"
 
 #include "emulator/commands/command_lisp_functions.h"
+#include "emulator/library/library_functions.h"
+#include "emulator/picking/entity_lisp_functions.h"
+#include "emulator/picking/input_lisp_functions.h"
 #include "emulator/picking/picking_lisp_functions.h"
+#include "emulator/picking/selection_lisp_functions.h"
+#include "emulator/sysvars/system_variable_functions.h"
 
 namespace nbemu {
 
@@ -10,7 +15,14 @@ void defineHostLispFunctions(Session& session) {
   defineFaultFunctions(session);
   defineArxFunctions(session);
   definePickingLispFunctions(session);
+  defineInputLispFunctions(session);
+  defineSelectionLispFunctions(session);
+  defineEntityLispFunctions(session);
   defineCommandLispFunctions(session);
+  defineSystemVariableFunctions(session);
+  defineGeometryFunctions(session);
+  defineConsoleFunctions(session);
+  defineFileFunctions(session);
 }
 
 }  // namespace nbemu

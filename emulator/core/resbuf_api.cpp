@@ -5,6 +5,7 @@
 
 #include "emulator/core/resbuf_nodes.h"
 #include "emulator/core/session.h"
+#include "emulator/db/dxf_group.h"
 #include "host/ads.h"
 
 using nbemu::Session;
@@ -79,9 +80,52 @@ resbuf* buildItem(int type, va_list& ap, bool& linkedChain) {
     case RTVOID:
     case RTNONE:
       break;
-    default:
-      std::free(rb);
-      return nullptr;
+    default: {
+      // A group code: its value is of the code's kind.
+      nbemu::DxfGroup::Kind kind;
+      if (!nbemu::dxfKindOf(type == RTDXF0 ? 0 : type, kind)) {
+        std::free(rb);
+        return nullptr;
+      }
+      switch (kind) {
+        case nbemu::DxfGroup::Kind::kText: {
+          const char* s = va_arg(ap, const char*);
+          rb->resval.rstring = ::strdup(s ? s : "");
+          if (!rb->resval.rstring) {
+            std::free(rb);
+            return nullptr;
+          }
+          break;
+        }
+        case nbemu::DxfGroup::Kind::kPoint: {
+          const double* p = va_arg(ap, const double*);
+          if (p) {
+            rb->resval.rpoint[0] = p[0];
+            rb->resval.rpoint[1] = p[1];
+            rb->resval.rpoint[2] = p[2];
+          }
+          break;
+        }
+        case nbemu::DxfGroup::Kind::kReal:
+          rb->resval.rreal = va_arg(ap, double);
+          break;
+        case nbemu::DxfGroup::Kind::kInt:
+          if (type >= 90 && type <= 99)
+            rb->resval.rlong = static_cast<std::int32_t>(va_arg(ap, int));
+          else
+            rb->resval.rint = static_cast<short>(va_arg(ap, int));
+          break;
+        case nbemu::DxfGroup::Kind::kName: {
+          const std::int32_t* name = va_arg(ap, const std::int32_t*);
+          if (name) {
+            rb->resval.rlname[0] = name[0];
+            rb->resval.rlname[1] = name[1];
+          }
+          break;
+        }
+      }
+      break;
+    }
   }
   return rb;
 }

@@ -5,8 +5,9 @@
 namespace nbemu {
 
 bool nodeOwnsString(short type) {
-  return type == RTSTR || (type >= 0 && type <= 9) || (type >= 100 && type <= 109) ||
-         (type >= 300 && type <= 309) || (type >= 410 && type <= 419) || type == 999 ||
+  return type == RTSTR || type == RTDXF0 || type == -4 || (type >= 0 && type <= 9) ||
+         (type >= 100 && type <= 109) || (type >= 300 && type <= 309) ||
+         (type >= 410 && type <= 419) || type == 999 ||
          (type >= 1000 && type <= 1009 && type != 1004);
 }
 

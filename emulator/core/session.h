@@ -17,6 +17,7 @@
 #include "emulator/db/outside_objects.h"
 #include "emulator/lisp/interpreter.h"
 #include "emulator/picking/selection_sets.h"
+#include "emulator/sysvars/system_variables.h"
 
 namespace nbemu {
 
@@ -43,6 +44,7 @@ class Session {
   OutsideObjects& outsideObjects() { return outside_; }
   SelectionSets& selectionSets() { return selectionSets_; }
   Applications& applications() { return applications_; }
+  SystemVariables& systemVariables() { return systemVariables_; }
 
   // Failures that make a run end non-zero besides LISP errors: failed
   // external calls and broken host invariants.
@@ -51,6 +53,7 @@ class Session {
 
  private:
   Transcript transcript_;
+  SystemVariables systemVariables_;
   Input input_;
   lisp::Interpreter lisp_;
   FaultPlan faults_;

@@ -35,6 +35,7 @@ Database::Database(Session& session) : session_(session), tag_(nextDrawingTag())
   modelSpaceId_ = adopt(modelSpace, blockTableId_);
   blocksByName_[kModelSpace] = modelSpaceId_;
   blockContents_[modelSpaceId_.handle()];
+  layers_ = std::make_unique<LayerTable>(*this);
 }
 
 Database::~Database() {
@@ -52,6 +53,13 @@ void Database::clear() {
 
 AcDbObjectId Database::newObjectId() {
   AcDbObjectId id(nextHandle_++);
+  ids_.insert(id.handle());
+  return id;
+}
+
+AcDbObjectId Database::newRecordId() {
+  if (nextRecordHandle_ >= 0x2a0) return newObjectId();
+  AcDbObjectId id(nextRecordHandle_++);
   ids_.insert(id.handle());
   return id;
 }
@@ -85,6 +93,7 @@ Acad::ErrorStatus Database::addEntity(AcDbBlockTableRecord& block, AcDbEntity* e
   open_.insert(id.handle());
   ++revision_;
   blockContents_[blockId.handle()].push_back(id);
+  layers_->adopt(id);
   modeler::prepareForQueries(*entity);
   return Acad::eOk;
 }
@@ -121,9 +130,18 @@ Acad::ErrorStatus Database::open(AcDbObject*& object, AcDbObjectId id, AcDb::Ope
   return Acad::eOk;
 }
 
-void Database::eraseNow(AcDbObjectId id) {
-  if (AcDbObject* o = peek(id)) ObjectAccess::erased(*o) = true;
+void Database::eraseNow(AcDbObjectId id, bool erasing) {
+  if (AcDbObject* o = peek(id)) ObjectAccess::erased(*o) = erasing;
   ++revision_;
+}
+
+std::vector<AcDbObjectId> Database::blockIds() const {
+  std::vector<AcDbObjectId> ids;
+  for (const auto& [name, id] : blocksByName_)
+    if (id != modelSpaceId_) ids.push_back(id);
+  std::sort(ids.begin(), ids.end(),
+            [](AcDbObjectId a, AcDbObjectId b) { return a.handle() < b.handle(); });
+  return ids;
 }
 
 AcDbBlockTableRecord* Database::modelSpace() const {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator/db/extended_data.h"
+#include "emulator/db/layer_table.h"
 #include "host/dbblocks.h"
 
 namespace nbemu {
@@ -31,6 +33,9 @@ class Database : public AcDbDatabase {
   // A new id of this drawing with no object behind it (tests of the name
   // conversion); objects get theirs when they are added.
   AcDbObjectId newObjectId();
+  // An id for a table record (a layer): from a range of its own below the
+  // objects', so that adding layers leaves the entities' handles as they were.
+  AcDbObjectId newRecordId();
   bool contains(AcDbObjectId id) const { return ids_.count(id.handle()) > 0; }
   std::int32_t drawingTag() const { return tag_; }
   void nameOf(AcDbObjectId id, ads_name& name) const;
@@ -48,8 +53,8 @@ class Database : public AcDbDatabase {
 
   Acad::ErrorStatus open(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
                          bool openErased);
-  // Erases without opening (host commands).
-  void eraseNow(AcDbObjectId id);
+  // Erases (or, erasing false, brings back) without opening (host commands).
+  void eraseNow(AcDbObjectId id, bool erasing = true);
 
   // ---- Blocks ------------------------------------------------------------------------
   AcDbObjectId blockTableId() const { return blockTableId_; }
@@ -63,6 +68,8 @@ class Database : public AcDbDatabase {
   void moveToBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableRecord& block);
   // The entities of a block that are not erased, in the order they came.
   std::vector<AcDbObjectId> entitiesOf(const AcDbBlockTableRecord& block) const;
+  // The named blocks (model space not among them), oldest first.
+  std::vector<AcDbObjectId> blockIds() const;
   // The block that owns an entity (null id when none).
   AcDbObjectId ownerOf(AcDbObjectId id) const;
   // The last entity added to model space that is not erased (entlast).
@@ -74,6 +81,12 @@ class Database : public AcDbDatabase {
   // name drops it. Null when id has none.
   void setTypeNameOverride(AcDbObjectId id, const std::string& typeName);
   const std::string* typeNameOverride(AcDbObjectId id) const;
+
+  // ---- Layers ---------------------------------------------------------------------
+  LayerTable& layers() { return *layers_; }
+  const LayerTable& layers() const { return *layers_; }
+  ExtendedData& xdata() { return xdata_; }
+  const ExtendedData& xdata() const { return xdata_; }
 
   // Deletes every object (the session is ending).
   void clear();
@@ -111,7 +124,10 @@ class Database : public AcDbDatabase {
   AcDbObjectId blockTableId_;
   AcDbObjectId modelSpaceId_;
   std::int32_t nextHandle_ = 0x2a0;
+  std::int32_t nextRecordHandle_ = 0x10;
   std::int32_t tag_;
+  std::unique_ptr<LayerTable> layers_;
+  ExtendedData xdata_;
 };
 
 }  // namespace nbemu

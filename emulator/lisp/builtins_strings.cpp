@@ -57,80 +57,6 @@ Value atofOf(Interpreter&, Args& args) {
   return makeReal(std::strtod(numericPrefix(stringArg(args[0]), true).c_str(), nullptr));
 }
 
-// |x| with precision decimals, halves rounded away from zero as the host
-// rounds (printf would round an exact half to even: 2.5 -> "2").
-std::string fixedDigits(double magnitude, int precision) {
-  const double scale = std::pow(10.0, precision);
-  const double scaled = std::round(magnitude * scale);
-  char buf[400];
-  if (scaled < 9.0e15) {  // exact in a double and in 64 bits
-    const auto n = static_cast<std::uint64_t>(scaled);
-    const auto unit = static_cast<std::uint64_t>(scale);
-    if (precision == 0)
-      std::snprintf(buf, sizeof buf, "%" PRIu64, n);
-    else
-      std::snprintf(buf, sizeof buf, "%" PRIu64 ".%0*" PRIu64, n / unit, precision, n % unit);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.*f", precision, magnitude);
-  }
-  return buf;
-}
-
-bool allZeroDigits(const std::string& s) {
-  for (char c : s)
-    if (c >= '1' && c <= '9') return false;
-  return true;
-}
-
-std::string decimalText(double x, int precision) {
-  const std::string digits = fixedDigits(std::fabs(x), precision);
-  return (x < 0 && !allZeroDigits(digits) ? "-" : "") + digits;
-}
-
-// Mode 1: "3.1416E+00".
-std::string scientificText(double x, int precision) {
-  const double magnitude = std::fabs(x);
-  int exponent = 0;
-  std::string mantissa;
-  if (magnitude == 0.0) {
-    mantissa = fixedDigits(0.0, precision);
-  } else {
-    exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-    // Below 1e-300 scale in two steps: 10^-320 itself underflows to 0.
-    double m = exponent < -300 ? magnitude * 1e100 / std::pow(10.0, exponent + 100)
-                               : magnitude / std::pow(10.0, exponent);
-    if (m >= 10.0) {  // log10 and pow are not exact
-      m /= 10.0;
-      ++exponent;
-    }
-    if (m < 1.0) {
-      m *= 10.0;
-      --exponent;
-    }
-    mantissa = fixedDigits(m, precision);
-    if (mantissa.compare(0, 2, "10") == 0) {  // 9.99996 rounded up to 10.0000
-      mantissa = fixedDigits(m / 10.0, precision);
-      ++exponent;
-    }
-  }
-  char exp[16];
-  std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return (x < 0 && !allZeroDigits(mantissa) ? "-" : "") + mantissa + exp;
-}
-
-Value rtosOf(Interpreter&, Args& args) {
-  checkArgCount(args, 1, 3);
-  const double x = numberArg(args[0]);
-  const std::int32_t mode = args.size() > 1 ? intArg(args[1]) : 2;
-  const std::int32_t precision = args.size() > 2 ? intArg(args[2]) : 4;
-  if (precision < 0 || precision > 15)
-    badArgValue("rtos precision " + std::to_string(precision) + " (0 to 15)");
-  if (!std::isfinite(x)) return makeString(formatReal(x));
-  if (mode == 1) return makeString(scientificText(x, precision));
-  if (mode == 2) return makeString(decimalText(x, precision));
-  badArgValue("rtos mode " + std::to_string(mode) + " (1 scientific and 2 decimal only)");
-}
-
 Value substrOf(Interpreter&, Args& args) {
   checkArgCount(args, 2, 3);
   const std::string& s = stringArg(args[0]);
@@ -178,7 +104,6 @@ void installStringBuiltins(Interpreter& interp) {
   });
   interp.defineFunction("atoi", atoiOf);
   interp.defineFunction("atof", atofOf);
-  interp.defineFunction("rtos", rtosOf);
   interp.defineFunction("chr", [](Interpreter&, Args& args) {
     checkArgCount(args, 1, 1);
     const auto code = static_cast<char>(intArg(args[0]) & 0xFF);

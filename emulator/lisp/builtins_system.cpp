@@ -4,6 +4,7 @@
 #include "emulator/lisp/builtin_args.h"
 #include "emulator/lisp/builtins.h"
 #include "emulator/lisp/interpreter.h"
+#include "emulator/lisp/lisp_file.h"
 #include "emulator/lisp/printer.h"
 #include "emulator/lisp/reader.h"
 
@@ -13,17 +14,23 @@ namespace {
 
 using Args = std::vector<Value>;
 
-// (princ [value [file]]): the file argument is accepted and ignored; with no
-// value nothing is written and the null symbol comes back, so a script can
-// end quietly.
+// (princ [value [file]]): to the file when one is given, else the command
+// line; with no value nothing is written and the null symbol comes back, so
+// a script can end quietly.
 Builtin writer(std::string (*format)(const Value&), const char* before, const char* after) {
   return [format, before, after](Interpreter& in, Args& args) {
     checkArgCount(args, 0, 2);
+    LispFile* file = nullptr;
+    if (args.size() == 2 && !args[1].isNil()) {
+      file = fileOf(args[1]);
+      if (!file) badArgType("streamp", args[1]);
+    }
+    auto out = [&](const std::string& text) { file ? file->write(text) : in.write(text); };
     if (args.empty()) {
-      in.write(before);
+      out(before);
       return makeSymbol("");
     }
-    in.write(before + format(args[0]) + after);
+    out(before + format(args[0]) + after);
     return args[0];
   };
 }
@@ -42,8 +49,12 @@ const char* typeName(const Value& v) {
       return "STR";
     case Kind::Ename:
       return "ENAME";
+    case Kind::PickSet:
+      return "PICKSET";
     case Kind::Cons:
       return "LIST";
+    case Kind::Object:
+      return v.object()->typeName();
     case Kind::Function:
       break;
   }
@@ -72,26 +83,28 @@ const std::string& symbolArg(const Value& v) {
   return v.symbolName();
 }
 
-// (load path [onfailure]): relative to the running script's folder, ".lsp"
-// added when the name has no extension and the bare name does not exist.
+// (load name [onfailure]): a relative name is looked for along the support
+// path (Interpreter::findFile), ".lsp" added when it has no extension.
 Value loadOf(Interpreter& in, Args& args) {
   checkArgCount(args, 1, 2);
-  namespace fs = std::filesystem;
   const std::string& name = stringArg(args[0]);
-  fs::path path(name);
-  if (path.is_relative() && !in.currentFolder().empty()) path = fs::path(in.currentFolder()) / path;
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec) && !path.has_extension()) path += ".lsp";
-  // Why it failed follows the host's message: no file, not readable, or the
+  namespace fs = std::filesystem;
+  auto found = in.findFile(name);
+  if (!found && !fs::path(name).has_extension()) found = in.findFile(name + ".lsp");
+  // Why it failed follows the host's message: no file, not a file, or the
   // error that ended it (with its file and line).
   LispError failed("");
-  if (!fs::exists(path, ec)) {
-    failed = LispError("LOAD failed: \"" + name + "\": no such file");
-  } else if (!fs::is_regular_file(path, ec)) {
-    failed = LispError("LOAD failed: \"" + name + "\": not a file");
+  if (!found) {
+    fs::path path(name);
+    if (path.is_relative() && !in.currentFolder().empty())
+      path = fs::path(in.currentFolder()) / path;
+    std::error_code ec;
+    const bool exists = fs::exists(path, ec) || fs::exists(path.string() + ".lsp", ec);
+    failed =
+        LispError("LOAD failed: \"" + name + "\": " + (exists ? "not a file" : "no such file"));
   } else {
     try {
-      return in.loadFile(path.string());
+      return in.loadFile(*found);
     } catch (const LispError& error) {
       // A file loaded from this one failed: its own message says it all.
       if (std::string(error.what()).rfind("LOAD failed: ", 0) == 0)

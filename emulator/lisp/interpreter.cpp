@@ -13,6 +13,7 @@
 #include "emulator/lisp/builtins.h"
 #include "emulator/lisp/printer.h"
 #include "emulator/lisp/reader.h"
+#include "emulator/lisp/unavailable_functions.h"
 
 namespace nbemu::lisp {
 
@@ -67,6 +68,11 @@ Value lambdaFromForm(const Value& form) {
   return makeLambda("", rest.car(), rest.cdr());
 }
 
+LispError undefinedFunction(const std::string& name) {
+  if (isUnavailableInHost(name)) return LispError(unavailableMessage(name));
+  return LispError("no function definition: " + name);
+}
+
 }  // namespace
 
 // ---- Construction, functions and variables ---------------------------------------
@@ -78,6 +84,13 @@ Interpreter::Interpreter() : sink_(writeStdout) {
   installCompareBuiltins(*this);
   installStringBuiltins(*this);
   installSystemBuiltins(*this);
+  installLogicBuiltins(*this);
+  installUnitBuiltins(*this);
+  installVlListBuiltins(*this);
+  installVlStringBuiltins(*this);
+  installVlFileBuiltins(*this);
+  installControlBuiltins(*this);
+  installWildcardBuiltins(*this);
   setVariable("PI", makeReal(3.14159265358979323846));
 }
 
@@ -103,6 +116,14 @@ bool Interpreter::isDefined(const std::string& name) const {
   return lookup(upper).isFunction() || specialForms_.count(upper) != 0;
 }
 
+std::vector<std::string> Interpreter::functionNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : variables_)
+    if (value.isFunction()) names.push_back(name);
+  for (const auto& [name, form] : specialForms_) names.push_back(name);
+  return names;
+}
+
 Value Interpreter::getVariable(const std::string& name) const {
   return lookup(upperCase(name));
 }
@@ -122,7 +143,14 @@ Value Interpreter::lookup(const std::string& upperName) const {
 
 // ---- Evaluation ---------------------------------------------------------------------
 
+void Interpreter::pollInterrupt() {
+  if (interrupt_ == nullptr || *interrupt_ == 0) return;
+  *interrupt_ = 0;
+  throw LispError(kCancelledMessage);
+}
+
 Value Interpreter::eval(const Value& form) {
+  pollInterrupt();
   switch (form.kind()) {
     case Kind::Symbol:
       return form.isT() ? form : lookup(form.symbolName());
@@ -141,6 +169,7 @@ Value Interpreter::eval(const Value& form) {
       error.line = pos.line;
       error.source = pos.source;
     }
+    if (!error.handled && catchDepth_ == 0) callErrorHandler(error);
     throw;
   }
 }
@@ -158,7 +187,7 @@ Value Interpreter::evalCall(const Value& form) {
     auto special = specialForms_.find(head.symbolName());
     if (special != specialForms_.end()) return special->second(*this, form.cdr());
     fn = lookup(head.symbolName());
-    if (!fn.isFunction()) throw LispError("no function definition: " + head.symbolName());
+    if (!fn.isFunction()) throw undefinedFunction(head.symbolName());
   } else if (isLambdaForm(head)) {
     fn = lambdaFromForm(head);
   } else if (head.isCons()) {
@@ -180,8 +209,7 @@ Value Interpreter::resolveFunction(const Value& fn) const {
   if (fn.isSymbol() && !fn.isT()) {
     Value value = lookup(fn.symbolName());
     if (value.isFunction()) return value;
-    if (specialForms_.count(fn.symbolName()) == 0)
-      throw LispError("no function definition: " + fn.symbolName());
+    if (specialForms_.count(fn.symbolName()) == 0) throw undefinedFunction(fn.symbolName());
   }
   throw LispError("bad function: " + prin1(fn));
 }
@@ -217,6 +245,30 @@ std::string Interpreter::currentFolder() const {
   return folders_.empty() ? std::string() : folders_.back();
 }
 
+std::vector<std::string> Interpreter::supportFolders() const {
+  std::vector<std::string> folders;
+  if (!currentFolder().empty()) folders.push_back(currentFolder());
+  if (!installFolder_.empty()) folders.push_back(installFolder_);
+  std::error_code ec;
+  const std::string here = std::filesystem::current_path(ec).string();
+  if (!ec) folders.push_back(here);
+  return folders;
+}
+
+std::optional<std::string> Interpreter::findFile(const std::string& name) const {
+  namespace fs = std::filesystem;
+  if (name.empty()) return std::nullopt;
+  std::error_code ec;
+  const fs::path given(name);
+  if (given.is_absolute())
+    return fs::is_regular_file(given, ec) ? std::optional<std::string>(name) : std::nullopt;
+  for (const std::string& folder : supportFolders()) {
+    const fs::path candidate = (fs::path(folder) / given).lexically_normal();
+    if (fs::is_regular_file(candidate, ec)) return candidate.string();
+  }
+  return std::nullopt;
+}
+
 Interpreter::EvalResult Interpreter::evalText(const std::string& text,
                                               const std::string& sourceName) {
   return evalForms(text, sourceName, false);
@@ -244,9 +296,9 @@ Interpreter::EvalResult Interpreter::evalForms(const std::string& text,
     try {
       if (!reader.next(form)) break;
       result.value = eval(form);
-    } catch (const LispError& error) {
+    } catch (LispError& error) {
       if (throwFirst) throw;
-      reportError(error);
+      failTopLevel(error);
       result = {false, Value()};
     } catch (const std::exception& error) {
       // A fault outside LISP (memory, a host function): fail this form only.
@@ -254,7 +306,7 @@ Interpreter::EvalResult Interpreter::evalForms(const std::string& text,
       wrapped.line = form.sourcePos().line;
       wrapped.source = form.sourcePos().source;
       if (throwFirst) throw wrapped;
-      reportError(wrapped);
+      failTopLevel(wrapped);
       result = {false, Value()};
     }
   }
@@ -313,6 +365,40 @@ void Interpreter::reportError(const LispError& error) {
   if (!atStart) write("\n");
   write(message + "\n");
   ++errorCount_;
+}
+
+// The host calls *error* with the message where the error happened, so a
+// handler that is a local of the failing command still sees that command's
+// variables (the usual way of restoring system variables).
+void Interpreter::callErrorHandler(LispError& error) {
+  if (inErrorHandler_) return;
+  const Value handler = lookup("*ERROR*");
+  if (!handler.isFunction()) return;
+  error.handled = true;
+  inErrorHandler_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{inErrorHandler_};
+  std::vector<Value> args{makeString(error.what())};
+  try {
+    apply(handler, args);
+  } catch (const LispError& inner) {
+    // (exit) in a handler is its way of ending quietly. The failed form is
+    // counted once, by the caller.
+    if (std::string(inner.what()) != kExitMessage) {
+      reportError(inner);
+      --errorCount_;
+    }
+  }
+}
+
+void Interpreter::failTopLevel(LispError& error) {
+  if (!error.handled && catchDepth_ == 0) callErrorHandler(error);
+  if (error.handled)
+    ++errorCount_;
+  else
+    reportError(error);
 }
 
 // ---- Dynamic binding -----------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // files, and the output sink that princ, print and error messages write to.
 #pragma once
 
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +35,8 @@ class Interpreter {
   void defineSpecialForm(const std::string& name, SpecialForm form);
   void undefine(const std::string& name);
   bool isDefined(const std::string& name) const;
+  // Every function and special form by name (upper case), for completion.
+  std::vector<std::string> functionNames() const;
 
   // ---- Variables (names are case-insensitive) --------------------------------
   Value getVariable(const std::string& name) const;  // nil when unset
@@ -53,6 +57,13 @@ class Interpreter {
   Value apply(const Value& fn, std::vector<Value>& args);
   // The folder relative paths of (load) start from: the running script's.
   std::string currentFolder() const;
+  // The support path a relative name is looked for along, in order: the
+  // running script's folder, the host's install folder, the current folder.
+  void setInstallFolder(std::string folder) { installFolder_ = std::move(folder); }
+  std::vector<std::string> supportFolders() const;
+  // The path of the regular file name stands for (as given when absolute),
+  // nullopt when there is none.
+  std::optional<std::string> findFile(const std::string& name) const;
 
   // ---- Errors and output -----------------------------------------------------------
   int errorCount() const { return errorCount_; }
@@ -65,6 +76,37 @@ class Interpreter {
   void write(const std::string& text);  // to the sink, tracking line starts
   // "; error: <reason> (<source> line <N>)" on a line of its own; counted.
   void reportError(const LispError& error);
+  // A failed top-level form: the user's *error* gets the message, else it
+  // is reported as above; counted either way.
+  void failTopLevel(LispError& error);
+
+  // ---- Catching and interrupting ----------------------------------------------------
+  // While a catch is open (vl-catch-all-apply), errors go to it, not to *error*.
+  class CatchScope {
+   public:
+    explicit CatchScope(Interpreter& in) : in_(in) { ++in_.catchDepth_; }
+    ~CatchScope() { --in_.catchDepth_; }
+    CatchScope(const CatchScope&) = delete;
+    CatchScope& operator=(const CatchScope&) = delete;
+
+   private:
+    Interpreter& in_;
+  };
+  // A flag a signal handler sets (Ctrl-C): the next evaluation step clears
+  // it and fails with "Function cancelled". Null: none.
+  void setInterruptFlag(volatile std::sig_atomic_t* flag) { interrupt_ = flag; }
+  void pollInterrupt();
+
+  // ---- Units for the number <-> text functions (the host's LUNITS, LUPREC,
+  // AUNITS, AUPREC); a host that keeps them elsewhere answers through the query.
+  struct UnitSettings {
+    int lunits = 2;
+    int luprec = 4;
+    int aunits = 0;
+    int auprec = 0;
+  };
+  void setUnitSettingsQuery(std::function<UnitSettings()> query) { unitQuery_ = std::move(query); }
+  UnitSettings unitSettings() const { return unitQuery_ ? unitQuery_() : UnitSettings{}; }
 
  private:
   // throwFirst: the first error ends the text and is thrown, not reported.
@@ -73,17 +115,23 @@ class Interpreter {
   Value callLambda(const Function& fn, std::vector<Value>& args);
   Value resolveFunction(const Value& fn) const;
   Value lookup(const std::string& upperName) const;
+  void callErrorHandler(LispError& error);
   int sourceIndex(const std::string& sourceName);
 
   std::unordered_map<std::string, Value> variables_;
   std::unordered_map<std::string, SpecialForm> specialForms_;
   std::vector<std::string> sourceNames_;
   std::vector<std::string> folders_;  // of the scripts being evaluated
+  std::string installFolder_;
   std::function<void(const std::string&)> sink_;
   bool atLineStart_ = true;
   std::function<bool()> lineStartQuery_;
   int errorCount_ = 0;
   int depth_ = 0;  // of eval, against stack exhaustion
+  int catchDepth_ = 0;
+  bool inErrorHandler_ = false;
+  volatile std::sig_atomic_t* interrupt_ = nullptr;
+  std::function<UnitSettings()> unitQuery_;
 };
 
 // Dynamic binding of a function's parameters and locals: the old values come

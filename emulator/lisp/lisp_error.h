@@ -14,6 +14,14 @@ struct LispError : std::runtime_error {
   // reader) on the way out, line 0 while unknown.
   int line = 0;
   int source = -1;
+  // The user's *error* has seen it already (it runs where the error
+  // happened, with the failing function's locals still bound).
+  bool handled = false;
 };
+
+// The message of Esc at a prompt and of an interrupt during evaluation.
+inline constexpr const char* kCancelledMessage = "Function cancelled";
+// What (exit) and (quit) raise.
+inline constexpr const char* kExitMessage = "quit / exit abort";
 
 }  // namespace nbemu::lisp

@@ -92,8 +92,14 @@ void print(std::string& out, const Value& v, bool raw, int depth) {
       out += '>';
       return;
     }
+    case Kind::PickSet:
+      out += "<Selection set: " + std::to_string(v.pickSet()[0]) + ">";
+      return;
     case Kind::Function:
       appendFunction(out, *v.function());
+      return;
+    case Kind::Object:
+      out += v.object()->printed();
       return;
     case Kind::Cons:
       break;

@@ -89,7 +89,14 @@ void addAtom(ChainBuilder& out, const Value& v) {
       node->resval.rlname[1] = v.ename()[1];
       return;
     }
+    case Kind::PickSet: {
+      resbuf* node = out.add(RTPICKS);
+      node->resval.rlname[0] = v.pickSet()[0];
+      node->resval.rlname[1] = v.pickSet()[1];
+      return;
+    }
     case Kind::Function:
+    case Kind::Object:
       out.add(RTNIL);
       return;
     case Kind::Cons: {
@@ -189,8 +196,10 @@ bool atomValue(const resbuf* node, Value& out) {
       out = makeString(node->resval.rstring ? node->resval.rstring : "");
       return true;
     case RTENAME:
-    case RTPICKS:
       out = makeEname(node->resval.rlname[0], node->resval.rlname[1]);
+      return true;
+    case RTPICKS:
+      out = makePickSet(node->resval.rlname[0], node->resval.rlname[1]);
       return true;
     case RTT:
       out = t();

@@ -24,7 +24,7 @@ struct Value::Node {
   Kind kind;
   // Symbol and String share the string alternative.
   std::variant<std::int32_t, double, std::string, std::array<std::int32_t, 2>, ConsCell,
-               std::shared_ptr<const Function>>
+               std::shared_ptr<const Function>, std::shared_ptr<HostObject>>
       data;
 
   Node(Kind k, decltype(data) d) : kind(k), data(std::move(d)) {}
@@ -104,6 +104,14 @@ std::array<std::int32_t, 2> Value::ename() const {
                    : std::array<std::int32_t, 2>{0, 0};
 }
 
+bool Value::isPickSet() const {
+  return kind() == Kind::PickSet;
+}
+std::array<std::int32_t, 2> Value::pickSet() const {
+  return isPickSet() ? std::get<std::array<std::int32_t, 2>>(node_->data)
+                     : std::array<std::int32_t, 2>{0, 0};
+}
+
 bool Value::isCons() const {
   return kind() == Kind::Cons;
 }
@@ -136,6 +144,13 @@ const Function* Value::function() const {
   return isFunction() ? std::get<std::shared_ptr<const Function>>(node_->data).get() : nullptr;
 }
 
+bool Value::isObject() const {
+  return kind() == Kind::Object;
+}
+HostObject* Value::object() const {
+  return isObject() ? std::get<std::shared_ptr<HostObject>>(node_->data).get() : nullptr;
+}
+
 Value nil() {
   return Value();
 }
@@ -166,6 +181,10 @@ Value makeEname(std::int32_t id0, std::int32_t id1) {
   return Value(std::make_shared<Value::Node>(Kind::Ename, std::array<std::int32_t, 2>{id0, id1}));
 }
 
+Value makePickSet(std::int32_t id0, std::int32_t id1) {
+  return Value(std::make_shared<Value::Node>(Kind::PickSet, std::array<std::int32_t, 2>{id0, id1}));
+}
+
 Value cons(Value car, Value cdr, SourcePos pos) {
   return Value(
       std::make_shared<Value::Node>(Kind::Cons, ConsCell{std::move(car), std::move(cdr), pos}));
@@ -180,6 +199,11 @@ Value makeList(const std::vector<Value>& items) {
 Value makeFunction(std::shared_ptr<const Function> fn) {
   if (!fn) return Value();
   return Value(std::make_shared<Value::Node>(Kind::Function, std::move(fn)));
+}
+
+Value makeObject(std::shared_ptr<HostObject> object) {
+  if (!object) return Value();
+  return Value(std::make_shared<Value::Node>(Kind::Object, std::move(object)));
 }
 
 std::string upperCase(std::string_view s) {

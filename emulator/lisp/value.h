@@ -1,5 +1,6 @@
 // LISP values of the emulated host: nil, symbols (T among them), 32-bit
-// integers, reals, strings, entity names, cons cells and functions.
+// integers, reals, strings, entity names, selection sets, cons cells,
+// functions and the host's own objects (open files, caught errors).
 // A Value is a shared pointer to an immutable node, so copies are cheap and
 // lists share their tails; nil is the empty pointer.
 #pragma once
@@ -18,11 +19,23 @@ namespace nbemu::lisp {
 class Interpreter;
 class Value;
 struct Function;
+class HostObject;
 
 // A built-in receives its arguments already evaluated.
 using Builtin = std::function<Value(Interpreter&, std::vector<Value>& args)>;
 
-enum class Kind : std::uint8_t { Nil, Symbol, Int, Real, String, Ename, Cons, Function };
+enum class Kind : std::uint8_t {
+  Nil,
+  Symbol,
+  Int,
+  Real,
+  String,
+  Ename,
+  PickSet,
+  Cons,
+  Function,
+  Object
+};
 
 // Where the reader found a list: error messages name the failing form's line.
 struct SourcePos {
@@ -51,6 +64,10 @@ class Value {
   const std::string& asString() const;
   bool isEname() const;
   std::array<std::int32_t, 2> ename() const;
+  // A selection set stands for the set by its name; the set itself lives in
+  // the host, so the value is shared like the set (ssadd changes it).
+  bool isPickSet() const;
+  std::array<std::int32_t, 2> pickSet() const;
   bool isCons() const;
   Value car() const;  // nil for a non-cons
   Value cdr() const;
@@ -60,6 +77,8 @@ class Value {
   std::optional<std::vector<Value>> listElements() const;
   bool isFunction() const;
   const Function* function() const;  // null for a non-function
+  bool isObject() const;
+  HostObject* object() const;  // null for a non-object
 
   // Same node (or both nil): the identity `eq` tests for conses and strings.
   bool sameObject(const Value& other) const { return node_ == other.node_; }
@@ -77,8 +96,10 @@ class Value {
   friend Value makeString(std::string);
   friend Value makeSymbol(std::string_view);
   friend Value makeEname(std::int32_t, std::int32_t);
+  friend Value makePickSet(std::int32_t, std::int32_t);
   friend Value cons(Value, Value, SourcePos);
   friend Value makeFunction(std::shared_ptr<const Function>);
+  friend Value makeObject(std::shared_ptr<HostObject>);
 };
 
 // ---- Functions ----------------------------------------------------------------
@@ -94,6 +115,16 @@ struct Function {
   Value body;
 };
 
+// ---- Host objects ---------------------------------------------------------------
+// A value the host makes and LISP only passes around: (type v) gives
+// typeName(), the printer prints printed().
+class HostObject {
+ public:
+  virtual ~HostObject() = default;
+  virtual const char* typeName() const = 0;  // "FILE"
+  virtual std::string printed() const = 0;   // #<file "a.txt">
+};
+
 // ---- Makers -------------------------------------------------------------------
 Value nil();
 Value t();
@@ -104,12 +135,14 @@ Value makeString(std::string s);
 // (princ) returns and that prints as nothing.
 Value makeSymbol(std::string_view name);
 Value makeEname(std::int32_t id0, std::int32_t id1);
+Value makePickSet(std::int32_t id0, std::int32_t id1);
 Value cons(Value car, Value cdr, SourcePos pos);
 inline Value cons(Value car, Value cdr) {
   return cons(std::move(car), std::move(cdr), SourcePos{});
 }
 Value makeList(const std::vector<Value>& items);
 Value makeFunction(std::shared_ptr<const Function> fn);
+Value makeObject(std::shared_ptr<HostObject> object);  // nil for null
 
 // ---- Helpers --------------------------------------------------------------------
 std::string upperCase(std::string_view s);  // ASCII only, as symbol names are

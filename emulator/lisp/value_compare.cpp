@@ -20,6 +20,8 @@ bool atomsEqual(const Value& a, const Value& b, double fuzz) {
       return a.asString() == b.asString();
     case Kind::Ename:
       return a.ename() == b.ename();
+    case Kind::PickSet:
+      return a.pickSet() == b.pickSet();
     default:
       return a.sameObject(b);
   }
@@ -53,6 +55,8 @@ bool lispEq(const Value& a, const Value& b) {
       return a.asReal() == b.asReal();
     case Kind::Ename:
       return a.ename() == b.ename();
+    case Kind::PickSet:
+      return a.pickSet() == b.pickSet();
     default:
       return false;  // strings, conses and functions: identity only
   }

@@ -150,11 +150,10 @@ const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
   return data;
 }
 
-void Geometry::shareFaceData(std::shared_ptr<FaceData> data) {
+void Geometry::shareFaceData(const std::shared_ptr<FaceData>& data) {
   // Only a geometry that is that very face takes it; it needs no maps.
   if (!data || !shape_.IsEqual(data->face())) return;
-  faceData_.clear();
-  faceData_.push_back(std::move(data));
+  faceData_.assign(1, data);
 }
 
 const FaceData* Geometry::wholeFace() const {

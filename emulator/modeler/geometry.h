@@ -54,7 +54,7 @@ class Geometry {
   // entity made from that face
   // takes the same data (shareFaceData on its own geometry, the face alone).
   const std::shared_ptr<FaceData>& faceData(int index) const;
-  void shareFaceData(std::shared_ptr<FaceData> data);
+  void shareFaceData(const std::shared_ptr<FaceData>& data);
 
   // The shape's tight box (cached); void for an empty shape.
   const Bnd_Box& extents() const;

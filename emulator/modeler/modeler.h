@@ -76,6 +76,13 @@ std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d&
 std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGePoint3d& point,
                                            double aperture);
 
+// ---- Window and crossing selection ----------------------------------------------
+// How entity meets the prism over the rectangle (x0, y0)-(x1, y1) of the
+// view's XY plane, toView taking the entity's own coordinates to the view's.
+enum class WindowMeet { kOutside, kCrossing, kInside };
+WindowMeet meetWindow(const AcDbEntity& entity, const AcGeMatrix3d& toView, double x0, double y0,
+                      double x1, double y1);
+
 // Builds what picks and subentity queries of a solid need (maps, boxes,
 // their index) when the solid enters the drawing or a change of it ends,
 // so that the first click does not wait for it. Nothing for other entities.

@@ -1,8 +1,7 @@
-// (entsel [prompt])            -> (ename (x y z)) or nil
+// (entsel [prompt])            -> (ename (x y z)), a keyword or nil
+// (nentsel [prompt])           -> (ename (x y z) [matrix refs]), a keyword or nil
 // (nentselp [prompt] [point])  -> (ename (x y z) matrix (refs ...)) or nil
-// (entget ename)               -> ((-1 . ename) (0 . "3DSOLID") ...) or nil
 // (entlast)                    -> ename or nil
-// (getpoint [base] [prompt])   -> (x y z) or nil
 // (osnap point mode)           -> (x y z) or nil
 // (host-setting "aperture" [number]), (host-setting "wireframe" [flag])
 // (host-set-type-name ename name) -> ename, or nil for no entity
@@ -20,7 +19,10 @@
 #include "emulator/db/display.h"
 #include "emulator/lisp/builtin_args.h"
 #include "emulator/lisp/printer.h"
+#include "emulator/picking/dxf_lisp.h"
 #include "emulator/picking/entity_definition.h"
+#include "emulator/picking/input_lisp_functions.h"
+#include "emulator/sysvars/system_variable_functions.h"
 #include "host/ads.h"
 
 #include "emulator/picking/point_text.h"
@@ -67,13 +69,52 @@ Value matrixValue(const ads_matrix m) {
   return lisp::makeList(rows);
 }
 
+// What a pick that did not give an entity answers: the keyword typed (as
+// initget named it), nil for a miss or Enter; Esc raises the cancel.
+Value unpicked(int status) {
+  if (status == RTCAN) raiseCancelled();
+  if (status == RTKWORD) {
+    char keyword[133];
+    ads_getinput(keyword);
+    return lisp::makeString(keyword);
+  }
+  setErrno(Session::current(), ErrorNumber::kPickFailed);
+  return lisp::nil();
+}
+
 Value entsel(Args& args) {
   lisp::checkArgCount(args, 0, 1);
   const std::string prompt = args.empty() ? "" : promptArg(args[0]);
   ads_name name;
   ads_point point;
-  if (ads_entsel(prompt.c_str(), name, point) != RTNORM) return lisp::nil();
+  const int status = ads_entsel(prompt.c_str(), name, point);
+  if (status != RTNORM) return unpicked(status);
   return lisp::makeList({nameValue(name), pointValue(point)});
+}
+
+// (nentsel [msg]): (ename point), and for an entity inside block references
+// also the model-to-world matrix as four points (the transform's columns)
+// and the references, innermost first.
+Value nentsel(Args& args) {
+  lisp::checkArgCount(args, 0, 1);
+  const std::string prompt = args.empty() ? "" : promptArg(args[0]);
+  ads_name name;
+  ads_point point = {0, 0, 0};
+  ads_matrix matrix;
+  resbuf* refs = nullptr;
+  const int status = ads_nentselp(prompt.c_str(), name, point, 0, matrix, &refs);
+  if (status != RTNORM) return unpicked(status);
+  std::vector<Value> containers;
+  for (const resbuf* rb = refs; rb; rb = rb->rbnext)
+    containers.push_back(nameValue(rb->resval.rlname));
+  ads_relrb(refs);
+  if (containers.empty()) return lisp::makeList({nameValue(name), pointValue(point)});
+  std::vector<Value> columns;
+  for (int c = 0; c < 4; ++c)
+    columns.push_back(lisp::makeList({lisp::makeReal(matrix[0][c]), lisp::makeReal(matrix[1][c]),
+                                      lisp::makeReal(matrix[2][c])}));
+  return lisp::makeList(
+      {nameValue(name), pointValue(point), lisp::makeList(columns), lisp::makeList(containers)});
 }
 
 // Arguments in either order as the host takes them: a string is the
@@ -93,8 +134,8 @@ Value nentselp(Args& args) {
   if (at) toAds(*at, point);
   ads_matrix matrix;
   resbuf* refs = nullptr;
-  if (ads_nentselp(prompt.c_str(), name, point, at ? 1 : 0, matrix, &refs) != RTNORM)
-    return lisp::nil();
+  const int status = ads_nentselp(prompt.c_str(), name, point, at ? 1 : 0, matrix, &refs);
+  if (status != RTNORM) return unpicked(status);
   std::vector<Value> containers;
   for (const resbuf* rb = refs; rb; rb = rb->rbnext)
     containers.push_back(nameValue(rb->resval.rlname));
@@ -103,62 +144,14 @@ Value nentselp(Args& args) {
       {nameValue(name), pointValue(point), matrixValue(matrix), lisp::makeList(containers)});
 }
 
-Value entget(Session& session, Args& args) {
-  lisp::checkArgCount(args, 1, 1);
-  if (!args[0].isEname()) lisp::badArgType("lentityp", args[0]);
-  const Database& database = session.database();
-  const std::array<std::int32_t, 2> e = args[0].ename();
-  const ads_name name = {e[0], e[1]};
-  auto groups = entityDefinition(database, database.idOf(name));
-  if (!groups) return lisp::nil();
-  std::vector<Value> pairs;
-  for (const DefinitionGroup& g : *groups) {
-    Value value;
-    switch (g.kind) {
-      case DefinitionGroup::Kind::kName: {
-        ads_name n;
-        database.nameOf(g.id, n);
-        value = nameValue(n);
-        break;
-      }
-      case DefinitionGroup::Kind::kText:
-        value = lisp::makeString(g.text);
-        break;
-      case DefinitionGroup::Kind::kPoint:
-        // (10 x y z): the point's list is the pair's tail.
-        value = lisp::makeList(
-            {lisp::makeReal(g.point.x), lisp::makeReal(g.point.y), lisp::makeReal(g.point.z)});
-        break;
-    }
-    pairs.push_back(lisp::cons(lisp::makeInt(g.code), value));
-  }
-  return lisp::makeList(pairs);
-}
-
 Value entlast(Args& args) {
   lisp::checkArgCount(args, 0, 0);
   ads_name name;
-  if (ads_entlast(name) != RTNORM) return lisp::nil();
-  return nameValue(name);
-}
-
-// (getpoint [base] [prompt]): either may be left out, told apart by type.
-Value getpoint(Args& args) {
-  lisp::checkArgCount(args, 0, 2);
-  std::string prompt;
-  std::optional<AcGePoint3d> base;
-  for (const Value& a : args) {
-    if (a.isString())
-      prompt = a.asString();
-    else if (!a.isNil())
-      base = pointArg(a);
-  }
-  ads_point basePoint = {0, 0, 0};
-  if (base) toAds(*base, basePoint);
-  ads_point result;
-  if (ads_getpoint(base ? basePoint : nullptr, prompt.c_str(), result) != RTNORM)
+  if (ads_entlast(name) != RTNORM) {
+    setErrno(Session::current(), ErrorNumber::kNoLastEntity);
     return lisp::nil();
-  return pointValue(result);
+  }
+  return nameValue(name);
 }
 
 Value osnap(Args& args) {
@@ -214,11 +207,9 @@ Value hostSetTypeName(Session& session, Args& args) {
 void definePickingLispFunctions(Session& session) {
   lisp::Interpreter& in = session.lisp();
   in.defineFunction("entsel", [](lisp::Interpreter&, Args& args) { return entsel(args); });
+  in.defineFunction("nentsel", [](lisp::Interpreter&, Args& args) { return nentsel(args); });
   in.defineFunction("nentselp", [](lisp::Interpreter&, Args& args) { return nentselp(args); });
-  in.defineFunction("entget",
-                    [&session](lisp::Interpreter&, Args& args) { return entget(session, args); });
   in.defineFunction("entlast", [](lisp::Interpreter&, Args& args) { return entlast(args); });
-  in.defineFunction("getpoint", [](lisp::Interpreter&, Args& args) { return getpoint(args); });
   in.defineFunction("osnap", [](lisp::Interpreter&, Args& args) { return osnap(args); });
   in.defineFunction("host-setting", [&session](lisp::Interpreter&, Args& args) {
     return hostSetting(session, args);

@@ -1,7 +1,6 @@
-// The LISP functions of picking and the drawing's entities: entsel,
-// nentselp, entget, entlast, getpoint, osnap, host-setting for the pick
-// settings of the display, and host-set-type-name for the type name entget
-// reports.
+// The LISP functions of picking: entsel, nentsel, nentselp, entlast,
+// osnap, host-setting for the pick settings of the display, and
+// host-set-type-name for the type name entget reports.
 #pragma once
 
 namespace nbemu {

@@ -1,13 +1,11 @@
-// Points from the user and between coordinate systems: ads_getpoint,
-// ads_trans and ads_osnap. Points the module sees are in the current UCS;
-// the drawing is in world coordinates.
+// Points between coordinate systems: ads_trans and ads_osnap. Points the module sees are in the
+// current UCS; the drawing is in world coordinates.
 #include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "emulator/core/session.h"
 #include "emulator/picking/end_point_snap.h"
-#include "emulator/picking/point_prompt.h"
 #include "emulator/picking/point_text.h"
 #include "host/ads.h"
 
@@ -44,16 +42,6 @@ bool isEndPointMode(const char* mode) {
 }
 
 }  // namespace
-
-int ads_getpoint(const ads_point pt, const char* prompt, ads_point result) {
-  Session& session = Session::current();
-  std::string text = prompt ? prompt : "";
-  // Headless, the rubber band from the base point is only noted.
-  if (pt) text += " [rubber band from " + nbemu::formatPointText(fromAds(pt)) + "]";
-  nbemu::PointAnswer answer = nbemu::askPoint(session, text);
-  if (answer.status == RTNORM && result) toAds(answer.point, result);
-  return answer.status;
-}
 
 int ads_trans(const ads_point pt, const resbuf* from, const resbuf* to, int disp,
               ads_point result) {

@@ -66,6 +66,10 @@ std::string formatNumber(double v) {
 
 }  // namespace
 
+std::optional<double> parseNumberText(const std::string& text) {
+  return parseCoordinate(text);
+}
+
 std::optional<AcGePoint3d> parsePointText(const std::string& text) {
   std::vector<std::string> parts;
   std::size_t start = 0;

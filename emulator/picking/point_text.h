@@ -13,6 +13,8 @@
 namespace nbemu {
 
 std::optional<AcGePoint3d> parsePointText(const std::string& text);
+// One number typed as a coordinate is ("2", "-1.5e3"), blanks around it allowed.
+std::optional<double> parseNumberText(const std::string& text);
 
 // A point as a user would type it back: "1.5,0,-2" (shortest form that
 // reads back to the same numbers).

@@ -14,7 +14,9 @@
 #include "emulator/core/session.h"
 #include "emulator/picking/point_prompt.h"
 #include "emulator/picking/scene_pick.h"
+#include "emulator/picking/selection_query.h"
 #include "emulator/picking/selection_sets.h"
+#include "emulator/picking/user_input.h"
 #include "host/ads.h"
 
 using nbemu::ScenePick;
@@ -23,7 +25,6 @@ using nbemu::Session;
 namespace {
 
 constexpr const char* kSelectObjectPrompt = "\nSelect object: ";
-constexpr const char* kSelectObjectsPrompt = "\nSelect objects: ";
 
 struct Picked {
   int status = RTERROR;
@@ -40,13 +41,16 @@ Picked pickAt(Session& session, const AcGePoint3d& ucsPoint) {
   return picked;
 }
 
-// Asks once; a null or empty prompt gives the standard one.
+// Asks once under initget's rules; a null or empty prompt gives the
+// standard one. A keyword typed answers RTKWORD.
 Picked askAndPick(Session& session, const char* prompt) {
-  const std::string text = prompt && *prompt ? prompt : kSelectObjectPrompt;
-  nbemu::PointAnswer answer = nbemu::askPoint(session, text);
-  if (answer.status == RTCAN) return {RTCAN, {}, std::nullopt};
-  if (answer.status != RTNORM) return {RTERROR, {}, std::nullopt};  // Enter: nothing
-  return pickAt(session, answer.point);
+  nbemu::InputRequest request;
+  request.kind = nbemu::InputKind::kPick;
+  request.prompt = prompt && *prompt ? prompt : kSelectObjectPrompt;
+  nbemu::InputReply reply = nbemu::askUserInput(session, request);
+  if (reply.status == RTCAN || reply.status == RTKWORD) return {reply.status, {}, std::nullopt};
+  if (reply.status != RTNORM) return {RTERROR, {}, std::nullopt};  // Enter: nothing
+  return pickAt(session, reply.point);
 }
 
 void setName(Session& session, AcDbObjectId id, ads_name name) {
@@ -79,42 +83,6 @@ resbuf* nameChain(Session& session, const std::vector<AcDbObjectId>& ids, bool& 
     tail = &node->rbnext;
   }
   return head;
-}
-
-// ":S" (single) or no mode: the only selection modes the host offers here.
-bool readMode(const char* mode, bool& single) {
-  single = false;
-  if (!mode) return true;
-  std::string m = mode;
-  if (!m.empty() && m[0] == '_') m.erase(0, 1);
-  std::transform(m.begin(), m.end(), m.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  single = m == ":S";
-  return single;
-}
-
-nbemu::SelectionMember memberOf(const ScenePick& pick) {
-  return {pick.topLevel, pick.marker, pick.worldPoint};
-}
-
-// Points asked at "Select objects: " until Enter (":S": until the first
-// object). A point that meets nothing selects nothing; an object picked
-// twice is in the set once.
-int selectInteractively(Session& session, bool single,
-                        std::vector<nbemu::SelectionMember>& members) {
-  for (;;) {
-    nbemu::PointAnswer answer = nbemu::askPoint(session, kSelectObjectsPrompt);
-    if (answer.status == RTCAN) return RTCAN;
-    if (answer.status != RTNORM) break;
-    Picked picked = pickAt(session, answer.point);
-    if (!picked.pick) continue;
-    const AcDbObjectId top = picked.pick->topLevel;
-    if (std::none_of(members.begin(), members.end(),
-                     [top](const nbemu::SelectionMember& m) { return m.entity == top; }))
-      members.push_back(memberOf(*picked.pick));
-    if (single) break;
-  }
-  return members.empty() ? RTERROR : RTNORM;
 }
 
 const nbemu::SelectionMember* memberAt(Session& session, const ads_name ss, std::int32_t i) {
@@ -163,18 +131,25 @@ int ads_ssget(const char* mode, const void* pt1, const void* pt2, const resbuf* 
               ads_name ss) {
   Session& session = Session::current();
   if (session.faults().shouldFail("ads_ssget")) return RTERROR;
-  bool single = false;
-  if (!ss || !readMode(mode, single) || pt2 || filter) return RTERROR;
-  std::vector<nbemu::SelectionMember> members;
-  if (pt1) {
-    const auto* p = static_cast<const ads_real*>(pt1);
-    Picked picked = pickAt(session, AcGePoint3d(p[0], p[1], p[2]));
-    if (!picked.pick) return RTERROR;
-    members.push_back(memberOf(*picked.pick));
-  } else {
-    int status = selectInteractively(session, single, members);
-    if (status != RTNORM) return status;
+  if (!ss) return RTERROR;
+  nbemu::SelectionQuery query;
+  if (mode && !nbemu::readSelectionMode(mode, query)) return RTERROR;
+  // A point with no mode, or with ":S": the object under it, unasked.
+  if (pt1 && query.mode == nbemu::SelectionQuery::Mode::kInteractive)
+    query.mode = nbemu::SelectionQuery::Mode::kPoint;
+  const auto* p1 = static_cast<const ads_real*>(pt1);
+  const auto* p2 = static_cast<const ads_real*>(pt2);
+  if (query.needsTwoPoints() && (!p1 || !p2)) return RTERROR;
+  if (p1) query.first = AcGePoint3d(p1[0], p1[1], p1[2]);
+  if (p2) query.second = AcGePoint3d(p2[0], p2[1], p2[2]);
+  if (filter) {
+    std::string error;
+    query.filter = nbemu::filterOfChain(filter, error);
+    if (!query.filter) return RTERROR;
   }
+  std::vector<nbemu::SelectionMember> members;
+  const int status = nbemu::selectObjects(session, query, members);
+  if (status != RTNORM) return status;
   nbemu::selectionSetsOf(session).add(std::move(members), ss);
   return RTNORM;
 }
@@ -185,6 +160,25 @@ int ads_ssnamex(const ads_name ss, std::int32_t i, resbuf** details) {
   if (!details) return RTERROR;
   const nbemu::SelectionMember* member = memberAt(session, ss, i);
   if (!member) return RTERROR;
+  if (member->method != nbemu::SelectionMethod::kPick) {
+    // (method <entity> 0): selected by no pick, so no marker.
+    static constexpr short kShort[] = {RTLB, RTSHORT, RTENAME, RTSHORT, RTLE};
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    for (short type : kShort) {
+      resbuf* node = nbemu::newNode(type);
+      if (!node) {
+        nbemu::freeChain(head);
+        return RTERROR;
+      }
+      *tail = node;
+      tail = &node->rbnext;
+    }
+    head->rbnext->resval.rint = static_cast<short>(member->method);
+    session.database().nameOf(member->entity, head->rbnext->rbnext->resval.rlname);
+    *details = head;
+    return RTNORM;
+  }
   // (1 <entity> marker (0 (x y z))): picked, the object, the marker of the
   // subentity under the point, and the point (world) as a point descriptor.
   static constexpr short kLayout[] = {RTLB,    RTSHORT,   RTENAME, RTSHORT, RTLB,

@@ -32,6 +32,12 @@ const std::vector<SelectionMember>* SelectionSets::find(const ads_name name) con
   return it == sets_.end() ? nullptr : &it->second;
 }
 
+std::vector<SelectionMember>* SelectionSets::find(const ads_name name) {
+  if (!name || name[1] != tag_) return nullptr;
+  auto it = sets_.find(name[0]);
+  return it == sets_.end() ? nullptr : &it->second;
+}
+
 bool SelectionSets::free(const ads_name name) {
   if (!name || name[1] != tag_) return false;
   return sets_.erase(name[0]) > 0;

@@ -274,7 +274,7 @@ TEST_P(InsertFaceTest, CurvedEdgesAreRefused) {
   ASSERT_TRUE(ih.read(ih.call("", {"55,0,10", "8,0,5", ""})));
   ASSERT_EQ(ih.alertCount(), 1);
   EXPECT_EQ(host.session().transcript().alerts()[0], "\nSelect a straight edge.");
-  // A straight edge with no planar face: the pick again, without a word.
+  // A straight edge with no planar face: the pick again, with no error.
   host.clearPrinted();
   EXPECT_TRUE(ih.call("", {lensEdge, "<Esc>"}).isT());
   EXPECT_EQ(ih.alertCount(), 0);
@@ -286,6 +286,34 @@ TEST_P(InsertFaceTest, CurvedEdgesAreRefused) {
           .isNil());
   EXPECT_TRUE(ih.call("3 0 0 '(55.0 0.0 10.0)", {}).isNil());
   EXPECT_TRUE(ih.call("3 0 0 '(5.0 10.0 5.0)", {}).isNil());
+  expectClean();
+}
+
+TEST_P(InsertFaceTest, APickThatGivesNoInsertEdgeIsAskedAgainSayingWhy) {
+  nbtest::addBox(host, kCorner, kOpposite);
+  // A lens of two cylinders: its straight edges lie between two curved faces.
+  host.eval("(command \"_.CYLINDER\" '(100 0 0) 10 20)");
+  host.eval("(setq lens (entlast))");
+  host.eval("(command \"_.CYLINDER\" '(110 0 0) 10 20)");
+  host.eval("(command \"_.INTERSECT\" lens (entlast) \"\")");
+  const std::string lensEdge = "105," + std::to_string(std::sqrt(75.0)) + ",10";
+  struct RetryCase {
+    const char* name;
+    std::string pick;
+    const char* reason;
+  };
+  const RetryCase cases[] = {
+      {"nothing there", "500,500,500", "\nNothing selected. Try again."},
+      {"inside a face", "5,10,5", "\nNo edge selected. Try again."},
+      {"no planar face at the edge", lensEdge, "\nNo planar face at the selected edge. Try again."},
+  };
+  for (const RetryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.clearPrinted();
+    EXPECT_TRUE(ih.call("", {c.pick, "<Esc>"}).isT());
+    EXPECT_EQ(timesPrinted(std::string(c.reason) + "\nSelect the edge of the insert face:"), 1)
+        << host.printed();
+  }
   expectClean();
 }
 

@@ -1,5 +1,5 @@
-// The function table, the handlers that set no value, and the README's table
-// of functions, which must list the same fifteen in the same order.
+// The function table: each row's entry file defines its handler, the banner
+// sets no value, and the README's table of functions is made from it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,25 +16,38 @@ namespace {
 struct Entry {
   int code;
   std::string name;
-  bool built;
+  std::string file;  // of the entry function, from the project root
+  std::string description;
 };
 
 std::vector<Entry> tableEntries() {
   return {
-#define NB_FUNCTION(code, name, built) {code, #name, built},
+#define NB_FUNCTION(code, name, file, description) {code, #name, file, description},
 #include "frame/functions.def"
 #undef NB_FUNCTION
   };
 }
 
-TEST(FunctionTable, FunctionsNotBuiltYetAnswerNil) {
-  for (Build build : {Build::kR14, Build::kR13}) {
-    HostSession host(build);
-    for (const Entry& e : tableEntries()) {
-      if (e.built) continue;
-      EXPECT_EQ(host.prin1("(" + e.name + ")"), "nil") << e.name;
-    }
-    EXPECT_EQ(host.printed(), "");
+std::string readSource(const std::string& path) {
+  std::ifstream in(std::string(NB_SOURCE_DIR) + "/" + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The README's row for an entry, as the table makes it.
+std::string readmeRow(const Entry& e) {
+  return "| " + std::to_string(e.code) + " | `" + e.name + "` | `" + e.file + "` | " +
+         e.description + " |";
+}
+
+TEST(FunctionTable, EveryRowNamesTheFileThatDefinesItsHandler) {
+  for (const Entry& e : tableEntries()) {
+    SCOPED_TRACE(e.name);
+    const std::string source = readSource(e.file);
+    ASSERT_FALSE(source.empty()) << e.file << " not found";
+    EXPECT_NE(source.find("int " + e.name + "(const resbuf*"), std::string::npos) << e.file;
+    EXPECT_FALSE(e.description.empty());
   }
 }
 
@@ -51,26 +64,19 @@ TEST(FunctionTable, BannerIgnoresArgumentsAndGivesNil) {
   }
 }
 
-TEST(FunctionTable, ReadmeStatusTableFollowsTheTable) {
-  std::ifstream in(std::string(NB_SOURCE_DIR) + "/README.md");
-  ASSERT_TRUE(in) << "README.md not found";
-  std::stringstream text;
-  text << in.rdbuf();
-  // Rows: | code | `name` | status ... |
-  std::regex row(R"(\|\s*(\d+)\s*\|\s*`(nb_\w+)`\s*\|\s*([^|]*)\|)");
-  std::vector<Entry> readme;
-  std::string s = text.str();
-  for (std::sregex_iterator it(s.begin(), s.end(), row), end; it != end; ++it) {
-    std::string status = (*it)[3];
-    readme.push_back({std::stoi((*it)[1]), (*it)[2], status.find("built") == 0});
-  }
-  auto table = tableEntries();
-  ASSERT_EQ(readme.size(), table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    EXPECT_EQ(readme[i].code, table[i].code);
-    EXPECT_EQ(readme[i].name, table[i].name);
-    EXPECT_EQ(readme[i].built, table[i].built) << table[i].name;
-  }
+TEST(FunctionTable, ReadmeFunctionTableIsMadeFromTheTable) {
+  const std::string readme = readSource("README.md");
+  ASSERT_FALSE(readme.empty()) << "README.md not found";
+  // Rows: | code | `name` | ...
+  std::regex row(R"(\|\s*\d+\s*\|\s*`nb_\w+`\s*\|[^\n]*)");
+  std::vector<std::string> rows;
+  for (std::sregex_iterator it(readme.begin(), readme.end(), row), end; it != end; ++it)
+    rows.push_back(it->str());
+  std::string expected;
+  for (const Entry& e : tableEntries()) expected += readmeRow(e) + "\n";
+  std::string found;
+  for (const std::string& r : rows) found += r + "\n";
+  EXPECT_EQ(found, expected) << "the README's rows, made from frame/functions.def:\n" << expected;
 }
 
 }  // namespace

@@ -71,6 +71,23 @@ TEST(NbhostTest, AGoodScriptExitsZero) {
   EXPECT_NE(run.out.find("2.0"), std::string::npos) << run.out;
 }
 
+// A toolbox's dialogue answered from an answers file: keywords and numbers
+// under initget's rules, refused answers asked again.
+TEST(NbhostTest, AnswersFileMeetsInitget) {
+  std::string script = writeFile("ask.lsp",
+                                 "(initget 1 \"Bend Flat\")\n"
+                                 "(setq k (getkword \"\\nType [Bend/Flat]: \"))\n"
+                                 "(initget 7)\n"
+                                 "(setq n (getint \"\\nCount: \"))\n"
+                                 "(prin1 (list k n))\n");
+  std::string answers = writeFile("ask.txt", "x\nb\n0\n3\n");
+  HostRun run = nbhost("--answers " + answers + " " + script);
+  EXPECT_EQ(run.status, 0) << run.out;
+  for (const char* shown : {"Type [Bend/Flat]: x\nInvalid option keyword.",
+                            "Count: 0\nValue must be nonzero.", "(\"Bend\" 3)"})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+}
+
 TEST(NbhostTest, BadCommandLinesAreRefused) {
   struct Case {
     std::string args;
@@ -87,6 +104,22 @@ TEST(NbhostTest, BadCommandLinesAreRefused) {
     EXPECT_NE(run.status, 0) << c.args;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NbhostTest, TheDrawingsFileIsDwgnameAndDwgprefix) {
+  const std::string model = nbtest::modelPath("countersunk-plate-6mm.step");
+  HostRun run = nbhost("--drawing " + model +
+                       " -e '(getvar \"DWGNAME\")' -e '(findfile (strcat (getvar \"DWGPREFIX\")"
+                       " (getvar \"DWGNAME\")))'");
+  EXPECT_EQ(run.status, 0) << run.out;
+  auto lines = nonEmptyLines(run.out);
+  ASSERT_GE(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[lines.size() - 2], "\"countersunk-plate-6mm.step\"");
+  EXPECT_NE(lines.back(), "nil") << run.out;
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_P(FacePickingTest, CancelsGiveT) {
   }
 }
 
-TEST_P(FacePickingTest, APickWithoutAPlanarFaceAsksAgainWithoutAMessage) {
+TEST_P(FacePickingTest, APickWithoutAPlanarFaceAsksAgainSayingWhy) {
   nbtest::PlacedSolid box = nbtest::addBox(host, kCorner, kOpposite);
   host.eval("(command \"_.CYLINDER\" '(80 10 0) 5 5)");
   const AcGePoint3d onSide(80, 15, 2.5);  // the cylinder's curved side
@@ -146,8 +146,10 @@ TEST_P(FacePickingTest, APickWithoutAPlanarFaceAsksAgainWithoutAMessage) {
   ASSERT_EQ(answers.moments().size(), 3u);
   for (const AnswerMoment& m : answers.moments()) EXPECT_EQ(m.prompt, "Select Face :");
   EXPECT_EQ(host.printed(),
-            "\nSelect Face :500,500,500\n\nSelect Face :80,15,2.5\n\nSelect Face :5,10,5\n")
-      << "nothing between the prompts";
+            "\nSelect Face :500,500,500\n\nNothing selected. Try again."
+            "\nSelect Face :80,15,2.5\n\nNo planar face selected. Try again."
+            "\nSelect Face :5,10,5\n")
+      << "the reason before each new pick";
   expectCleanEnd();
 }
 

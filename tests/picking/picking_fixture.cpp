@@ -8,30 +8,6 @@
 
 namespace pickingtest {
 
-// ---- Answers ----------------------------------------------------------------------
-
-RecordingTerminal::Buffer::int_type RecordingTerminal::Buffer::underflow() {
-  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  if (next == answers.size()) return traits_type::eof();
-  // A read of a new line begins: its prompt is open now.
-  const std::string& text = session.transcript().text();
-  std::size_t lineStart = text.rfind('\n');
-  moments.push_back(AnswerMoment{lineStart == std::string::npos ? text : text.substr(lineStart + 1),
-                                 session.display().highlights()});
-  current = answers[next++] + "\n";
-  setg(current.data(), current.data(), current.data() + current.size());
-  return traits_type::to_int_type(*gptr());
-}
-
-RecordingTerminal::RecordingTerminal(nbemu::Session& session, std::vector<std::string> answers)
-    : session_(session), buffer_(session, std::move(answers)), stream_(&buffer_) {
-  session_.input().setTerminal(&stream_);
-}
-
-RecordingTerminal::~RecordingTerminal() {
-  session_.input().setTerminal(nullptr);
-}
-
 // ---- Planes and points ----------------------------------------------------------------
 
 Frame frameOf(const AcDbRegion& region) {

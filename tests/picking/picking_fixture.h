@@ -1,14 +1,11 @@
 // What the picking functions' tests share: a host with the module of the
-// build under test, answers that note what was highlighted while each
-// prompt was open, and ways to read the drawing (faces, edges, planes,
-// markers) for the values a test expects.
+// build under test, the recording terminal, and ways to read the drawing
+// (faces, edges, planes, markers) for the values a test expects.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <istream>
 #include <memory>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "host/dbcurves.h"
 #include "tests/support/drawings.h"
 #include "tests/support/host_session.h"
+#include "tests/support/recording_terminal.h"
 
 namespace pickingtest {
 
@@ -25,41 +23,9 @@ using nbtest::Build;
 using nbtest::HostSession;
 namespace lisp = nbemu::lisp;
 
-// The display as it was when one answer was read: the prompt it answers
-// (the last line of the transcript) and what was highlighted.
-struct AnswerMoment {
-  std::string prompt;
-  std::vector<nbemu::Highlight> highlights;
-};
-
-// Answers the prompts as a user at a terminal would, one line each (an
-// empty line is Enter, "<Esc>" Esc), and notes the display at each answer.
-// Attached to the session's input while it lives; nothing may be queued
-// besides, since queued answers come first.
-class RecordingTerminal {
- public:
-  RecordingTerminal(nbemu::Session& session, std::vector<std::string> answers);
-  ~RecordingTerminal();
-  RecordingTerminal(const RecordingTerminal&) = delete;
-  RecordingTerminal& operator=(const RecordingTerminal&) = delete;
-
-  const std::vector<AnswerMoment>& moments() const { return buffer_.moments; }
-
- private:
-  // Hands out one answer per read, noting the display first.
-  struct Buffer : std::streambuf {
-    Buffer(nbemu::Session& s, std::vector<std::string> a) : session(s), answers(std::move(a)) {}
-    int_type underflow() override;
-    nbemu::Session& session;
-    std::vector<std::string> answers;
-    std::size_t next = 0;
-    std::string current;
-    std::vector<AnswerMoment> moments;
-  };
-  nbemu::Session& session_;
-  Buffer buffer_;
-  std::istream stream_;
-};
+// The scripted terminal: answers typed one a line, the display noted at each.
+using nbtest::AnswerMoment;
+using nbtest::RecordingTerminal;
 
 // A coordinate system as LISP gets it from face picking.
 struct Frame {

@@ -199,6 +199,28 @@ TEST_P(SubentityQueryTest, ARealBentCoverGivesEveryFaceWithItsEdges) {
   expectCleanEnd();
 }
 
+TEST_P(SubentityQueryTest, ACopyTheDrawingRefusesFailsTheCall) {
+  struct RefusalCase {
+    int append;  // the refused one: faces are added first, then each face's edges
+    const char* message;
+  };
+  const RefusalCase cases[] = {
+      {1, "\nARX: Can't add the face to the drawing."},
+      {7, "\nARX: Can't add the edge to the drawing."},
+  };
+  nbtest::PlacedSolid box = nbtest::addBox(host, kCorner, kOpposite);
+  name("box", box.solid);
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.append);
+    host.clearPrinted();
+    host.eval("(host-fault \"appendAcDbEntity\" " + std::to_string(c.append) + ")");
+    EXPECT_EQ(host.prin1("(nb_getsubent box)"), "nil");
+    host.eval("(host-fault nil)");
+    EXPECT_EQ(host.printed(), c.message);
+  }
+  expectCleanEnd();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, SubentityQueryTest, nbtest::bothBuilds(),
                          nbtest::BuildParamName());
 

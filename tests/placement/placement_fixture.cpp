@@ -8,37 +8,6 @@
 
 namespace placementtest {
 
-Answer typed(const std::string& text) {
-  return [text](nbemu::Session&) { return text; };
-}
-
-Answer at(const AcGePoint3d& world) {
-  return [world](nbemu::Session& session) {
-    return nbtest::pointText(session.ucs().fromWorld(world));
-  };
-}
-
-Terminal::Buffer::int_type Terminal::Buffer::underflow() {
-  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  if (next == answers.size()) return traits_type::eof();
-  const std::string& text = session.transcript().text();
-  std::size_t lineStart = text.rfind('\n');
-  moments.push_back(AnswerMoment{lineStart == std::string::npos ? text : text.substr(lineStart + 1),
-                                 session.display().highlights()});
-  current = answers[next++](session) + "\n";
-  setg(current.data(), current.data(), current.data() + current.size());
-  return traits_type::to_int_type(*gptr());
-}
-
-Terminal::Terminal(nbemu::Session& session, std::vector<Answer> answers)
-    : session_(session), buffer_(session, std::move(answers)), stream_(&buffer_) {
-  session_.input().setTerminal(&stream_);
-}
-
-Terminal::~Terminal() {
-  session_.input().setTerminal(nullptr);
-}
-
 // ---- The placement list ---------------------------------------------------------------
 
 namespace {

@@ -7,11 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <istream>
 #include <memory>
 #include <optional>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "host/dbcurves.h"
 #include "tests/support/drawings.h"
 #include "tests/support/host_session.h"
+#include "tests/support/recording_terminal.h"
 
 namespace placementtest {
 
@@ -28,42 +26,15 @@ using nbtest::Build;
 using nbtest::HostSession;
 namespace lisp = nbemu::lisp;
 
-// One answer, made when its prompt is open.
-using Answer = std::function<std::string(nbemu::Session&)>;
-Answer typed(const std::string& text);  // "" Enter, "<Esc>" Esc
-Answer at(const AcGePoint3d& world);    // the point, typed in the current UCS
-
-// The display as it was when one answer was read.
-struct AnswerMoment {
-  std::string prompt;  // the last line of the transcript
-  std::vector<nbemu::Highlight> highlights;
-};
-
-// Answers the prompts as a user at a terminal, one line each. Attached to
-// the session's input while it lives.
-class Terminal {
- public:
-  Terminal(nbemu::Session& session, std::vector<Answer> answers);
-  ~Terminal();
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-  const std::vector<AnswerMoment>& moments() const { return buffer_.moments; }
-  std::size_t unused() const { return buffer_.answers.size() - buffer_.next; }
-
- private:
-  struct Buffer : std::streambuf {
-    Buffer(nbemu::Session& s, std::vector<Answer> a) : session(s), answers(std::move(a)) {}
-    int_type underflow() override;
-    nbemu::Session& session;
-    std::vector<Answer> answers;
-    std::size_t next = 0;
-    std::string current;
-    std::vector<AnswerMoment> moments;
-  };
-  nbemu::Session& session_;
-  Buffer buffer_;
-  std::istream stream_;
-};
+// The scripted terminal; points given in world coordinates are typed in
+// the UCS current at their prompt.
+using Answer = nbtest::TerminalAnswer;
+using nbtest::typed;
+inline Answer at(const AcGePoint3d& world) {
+  return nbtest::pointInUcs(world);
+}
+using nbtest::AnswerMoment;
+using Terminal = nbtest::RecordingTerminal;
 
 // The placement list as LISP gets it.
 struct Placement {

@@ -8,9 +8,9 @@
 #include "host/ads.h"
 #include "host/dbbrep.h"
 #include "host/dbcurves.h"
-#include "solid/curved_face_selection.h"
-#include "solid/seam_cut_steps.h"
-#include "solid/solid_editing.h"
+#include "seamcut/curved_face_selection.h"
+#include "seamcut/seam_cut_steps.h"
+#include "seamcut/solid_editing.h"
 #include "tests/seamcut/seam_cut_fixture.h"
 
 namespace seamtest {

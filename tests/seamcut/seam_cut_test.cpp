@@ -339,6 +339,56 @@ TEST_P(SeamCutTest, PointsComeInTheUcsAPlacementCallLeftCurrent) {
   EXPECT_EQ(host.session().failures(), 0) << host.printed();
 }
 
+// The ways the cut once ended in silence or said it was done when it was
+// not: each prints why, and a failure gives nil.
+TEST_P(SeamCutTest, AFailureSaysWhyAndIsNeverASuccess) {
+  struct FailureCase {
+    const char* name;
+    const char* before;  // LISP evaluated before the call
+    const char* message;
+  };
+  const FailureCase cases[] = {
+      // The eleventh open is the temporary face's, to erase it.
+      {"the temporary face cannot be erased", "(host-fault \"open\" 11)",
+       "\nARX: Can't open entity for Write."},
+      // The 153rd erases the wedge once the seam is found.
+      {"the wedge cannot be erased", "(host-fault \"open\" 153)",
+       "\nARX: Can't open entity for Write."},
+      // The fifth append adds the first of the wedge's lines at the cut point.
+      {"a seam line candidate cannot be added", "(host-fault \"appendAcDbEntity\" 5)",
+       "\nARX: Can't add the edge to the drawing."},
+      {"no install folder", "(setq nbkat nil)",
+       "\nARX: No install folder: the LISP variable nbkat is not set."},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeamCutHost fresh(GetParam());
+    fresh.addTube();
+    fresh.host.eval(c.before);
+    const lisp::Value value = fresh.seamCut({pointText(around(kTubeOuter, 30, 10)),
+                                             pointText(around(kTubeOuter, 30, kTubeLength - 0.1))});
+    fresh.host.eval("(host-fault nil)");
+    EXPECT_TRUE(value.isNil()) << fresh.host.printed();
+    EXPECT_NE(fresh.host.printed().find(c.message), std::string::npos) << fresh.host.printed();
+    EXPECT_EQ(fresh.host.session().failures(), 0) << fresh.host.printed();
+  }
+}
+
+TEST_P(SeamCutTest, APickWithoutACurvedFaceIsAskedAgainSayingWhy) {
+  cut.addTube();
+  host.clearPrinted();
+  const std::string pick = "\n" + cut.prompt(270);
+  // Nothing there, then the top ring (planar), then the outside; Esc at the point.
+  EXPECT_TRUE(cut.seamCut({"500,500,500", pointText(around(9.5, 30, kTubeLength)),
+                           pointText(around(kTubeOuter, 30, 10)), "<Esc>"})
+                  .isT());
+  const std::string& printed = host.printed();
+  EXPECT_NE(printed.find("\nNothing selected. Try again." + pick), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\nNo curved face selected. Try again." + pick), std::string::npos)
+      << printed;
+  EXPECT_EQ(host.session().failures(), 0) << printed;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, SeamCutTest, nbtest::bothBuilds(), nbtest::BuildParamName());
 INSTANTIATE_TEST_SUITE_P(BothBuilds, SeamCutEscTest, nbtest::bothBuilds(),
                          nbtest::BuildParamName());

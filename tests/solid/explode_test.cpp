@@ -216,6 +216,25 @@ TEST_P(ExplodeTest, AFaceThatCannotBeDescribedEndsWithNilLeavingTheEntities) {
   EXPECT_EQ(host.session().failures(), 0);
 }
 
+TEST_P(ExplodeTest, ACopyTheDrawingRefusesFailsTheCall) {
+  const AcDbObjectId plate = plateWithHole();
+  bind("e", plate);
+  // Faces are added first, then each face's edges.
+  for (const auto& [append, message] :
+       {std::pair<int, std::string>{1, "\nARX: Can't add the face to the drawing."},
+        std::pair<int, std::string>{8, "\nARX: Can't add the edge to the drawing."}}) {
+    SCOPED_TRACE(append);
+    host.clearPrinted();
+    host.eval("(host-fault \"appendAcDbEntity\" " + std::to_string(append) + ")");
+    const lisp::Value value = explode();
+    host.eval("(host-fault nil)");
+    EXPECT_TRUE(value.isNil()) << lisp::prin1(value);
+    EXPECT_NE(host.printed().find(message), std::string::npos) << host.printed();
+    EXPECT_EQ(host.printed().find("Can't open"), std::string::npos) << host.printed();
+  }
+  EXPECT_EQ(host.session().failures(), 0) << host.printed();
+}
+
 TEST_P(ExplodeTest, OutOfMemoryGivesNilAndLeaksNothing) {
   const AcDbObjectId box = nbtest::addBox(host, AcGePoint3d(0, 0, 0), AcGePoint3d(10, 20, 5)).solid;
   bind("e", box);

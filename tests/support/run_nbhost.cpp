@@ -6,8 +6,8 @@
 
 namespace nbtest {
 
-HostRun runNbhost(const std::string& args) {
-  std::string cmd = std::string(NB_NBHOST) + " " + args + " </dev/null 2>&1";
+namespace {
+HostRun runCommand(const std::string& cmd) {
   HostRun run;
   FILE* pipe = ::popen(cmd.c_str(), "r");
   if (!pipe) return run;
@@ -17,6 +17,22 @@ HostRun runNbhost(const std::string& args) {
   int rc = ::pclose(pipe);
   run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   return run;
+}
+
+// Single quotes for the shell: the folder may hold spaces.
+std::string quoted(const std::string& word) {
+  std::string out = "'";
+  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+}  // namespace
+
+HostRun runNbhost(const std::string& args) {
+  return runCommand(std::string(NB_NBHOST) + " " + args + " </dev/null 2>&1");
+}
+
+HostRun runNbhostIn(const std::string& folder, const std::string& args) {
+  return runCommand("cd " + quoted(folder) + " && " + NB_NBHOST + " " + args + " </dev/null 2>&1");
 }
 
 std::string modelPath(const std::string& file) {

@@ -12,6 +12,9 @@ struct HostRun {
 
 // Runs the built nbhost with args (shell words) and no standard input.
 HostRun runNbhost(const std::string& args);
+// The same, started in folder (relative paths in args and in the script are
+// taken from there, as from the folder a user runs nbhost in).
+HostRun runNbhostIn(const std::string& folder, const std::string& args);
 
 // The path of a shared test model.
 std::string modelPath(const std::string& file);

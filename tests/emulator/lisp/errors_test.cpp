@@ -47,9 +47,7 @@ TEST_F(LispErrors, MessagesInTheHostsWords) {
       {"(sqrt -1)", "; error: function undefined for argument: -1 (test.lsp line 1)\n"},
       {"(1 2)", "; error: bad function: 1 (test.lsp line 1)\n"},
       {"(mapcar 'nofn '(1))", "; error: no function definition: NOFN (test.lsp line 1)\n"},
-      {"(rtos 1.0 3 2)",
-       "; error: bad argument value: rtos mode 3 (1 scientific and 2 decimal only) "
-       "(test.lsp line 1)\n"},
+      {"(rtos 1.0 6 2)", "; error: bad argument value: rtos mode 6 (test.lsp line 1)\n"},
       {"(substr \"abc\" 0)", "; error: bad argument value: positive: 0 (test.lsp line 1)\n"},
       {"(load \"no_such_file\")",
        "; error: LOAD failed: \"no_such_file\": no such file (test.lsp line 1)\n"},

@@ -33,7 +33,10 @@ TEST(PickingLisp, PicksAndDefinitions) {
 
   EXPECT_EQ(d.eval("(queue-answers \"105,5,10\") (cdr (assoc 0 (entget (car (entsel)))))"),
             "\"INSERT\"");
-  EXPECT_EQ(d.eval("(queue-answers \"<Esc>\") (entsel \"\\nPick: \")"), "nil");
+  // Esc cancels the call itself, as at every prompt.
+  EXPECT_FALSE(
+      d.session.lisp().evalText("(queue-answers \"<Esc>\") (entsel \"\\nPick: \")", "t").ok);
+  EXPECT_NE(d.session.transcript().text().find("Function cancelled"), std::string::npos);
   EXPECT_EQ(d.eval("(queue-answers \"500,0,0\") (entsel)"), "nil");
   EXPECT_EQ(d.eval("(entlast)"), d.nameText(ref));
 

@@ -86,9 +86,9 @@ TEST(SelectionApi, SsgetAndSsnamexThroughNestedReferences) {
   EXPECT_EQ(ads_sslength(ss, &length), RTERROR);
   EXPECT_EQ(ads_ssnamex(ss, 0, &details), RTERROR);
 
-  // No mode string works as ":S"; other modes, and empty space, do not.
+  // No mode string works as ":S"; an unknown mode, and empty space, do not.
   ASSERT_EQ(ads_ssget(nullptr, pt, nullptr, nullptr, ss), RTNORM);
-  EXPECT_EQ(ads_ssget("X", pt, nullptr, nullptr, ss), RTERROR);
+  EXPECT_EQ(ads_ssget("Z", pt, nullptr, nullptr, ss), RTERROR);
   ads_point nowhere = {1000, 1000, 1000};
   EXPECT_EQ(ads_ssget(":S", nowhere, nullptr, nullptr, ss), RTERROR);
   // A set left allocated goes with the session.
@@ -226,6 +226,36 @@ TEST(SelectionApi, SsgetAsks) {
     ASSERT_EQ(ads_sslength(ss, &length), RTNORM);
     EXPECT_EQ(length, c.members);
   }
+}
+
+// "X" with a filter chain, group 0 as RTDXF0; window and crossing need both
+// points; a filter whose brackets do not pair up selects nothing.
+TEST(SelectionApi, SsgetModesWithFilterChains) {
+  NestedDrawing d;
+  ads_name ss;
+  std::int32_t length = 0;
+  resbuf* inserts = ads_buildlist(RTDXF0, "INSERT", 0);
+  ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, inserts, ss), RTNORM);
+  ASSERT_EQ(ads_sslength(ss, &length), RTNORM);
+  EXPECT_EQ(length, 1);
+  resbuf* details = nullptr;
+  ASSERT_EQ(ads_ssnamex(ss, 0, &details), RTNORM);
+  EXPECT_EQ(typesOf(details), (std::vector<short>{RTLB, RTSHORT, RTENAME, RTSHORT, RTLE}));
+  EXPECT_EQ(details->rbnext->resval.rint, 0);  // not by a pick
+  ads_relrb(details);
+  ads_relrb(inserts);
+
+  resbuf* unpaired = ads_buildlist(-4, "<OR", RTDXF0, "INSERT", 0);
+  EXPECT_EQ(ads_ssget("X", nullptr, nullptr, unpaired, ss), RTERROR);
+  ads_relrb(unpaired);
+
+  ads_point low = {195, 195, 0}, high = {215, 215, 0};
+  EXPECT_EQ(ads_ssget("W", low, nullptr, nullptr, ss), RTERROR);
+  ASSERT_EQ(ads_ssget("W", low, high, nullptr, ss), RTNORM);
+  ads_name member, looseName;
+  d.name(d.loose, looseName);
+  ASSERT_EQ(ads_ssname(ss, 0, member), RTNORM);
+  EXPECT_TRUE(sameName(member, looseName));
 }
 
 TEST(SelectionApi, FaultsFailOneCall) {

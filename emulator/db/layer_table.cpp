@@ -1,0 +1,106 @@
+#include "emulator/db/layer_table.h"
+
+#include <cctype>
+
+#include "emulator/db/database.h"
+
+namespace nbemu {
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+const std::string& layerZero() {
+  static const std::string zero = "0";
+  return zero;
+}
+
+}  // namespace
+
+LayerTable::LayerTable(Database& database) : database_(database) {
+  LayerRecord zero;
+  zero.id = database_.newRecordId();
+  zero.name = "0";
+  records_.push_back(zero);
+}
+
+const LayerRecord* LayerTable::find(const std::string& name) const {
+  for (const LayerRecord& r : records_)
+    if (sameName(r.name, name)) return &r;
+  return nullptr;
+}
+
+const LayerRecord* LayerTable::findById(AcDbObjectId id) const {
+  for (const LayerRecord& r : records_)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+bool LayerTable::isValidName(const std::string& name) {
+  if (name.empty() || name.size() > 255) return false;
+  for (char c : name)
+    if (std::string("<>/\\\":;?*|,=`").find(c) != std::string::npos ||
+        static_cast<unsigned char>(c) < 0x20)
+      return false;
+  return true;
+}
+
+const LayerRecord* LayerTable::add(const std::string& name) {
+  if (!isValidName(name) || find(name)) return nullptr;
+  LayerRecord r;
+  r.id = database_.newRecordId();
+  r.name = name;
+  records_.push_back(r);
+  return &records_.back();
+}
+
+bool LayerTable::update(const LayerRecord& record) {
+  for (LayerRecord& r : records_) {
+    if (r.id != record.id) continue;
+    r.color = record.color;
+    r.flags = record.flags;
+    r.linetype = record.linetype;
+    return true;
+  }
+  return false;
+}
+
+bool LayerTable::setCurrent(const std::string& name) {
+  const LayerRecord* r = find(name);
+  if (!r || r->isFrozen()) return false;
+  current_ = r->name;
+  return true;
+}
+
+const std::string& LayerTable::layerOf(AcDbObjectId entity) const {
+  auto it = layers_.find(entity.handle());
+  return it == layers_.end() ? layerZero() : it->second;
+}
+
+short LayerTable::colorOf(AcDbObjectId entity) const {
+  auto it = colors_.find(entity.handle());
+  return it == colors_.end() ? kColorByLayer : it->second;
+}
+
+bool LayerTable::setLayerOf(AcDbObjectId entity, const std::string& layer) {
+  const LayerRecord* r = find(layer);
+  if (!r) return false;
+  layers_[entity.handle()] = r->name;
+  return true;
+}
+
+void LayerTable::setColorOf(AcDbObjectId entity, short color) {
+  if (color == kColorByLayer)
+    colors_.erase(entity.handle());
+  else
+    colors_[entity.handle()] = color;
+}
+
+}  // namespace nbemu

@@ -1,0 +1,124 @@
+// nbhost at a real terminal (tmux): Esc cancels what is typed, Ctrl-C
+// cancels a running evaluation and leaves the drawing, Up recalls history,
+// kept for the next session, Tab completes a function name, and Ctrl-D at
+// "Command: " ends the session.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  ::pclose(pipe);
+  return out;
+}
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class Terminal : public testing::Test {
+ protected:
+  Terminal() : server_("nbterm" + std::to_string(::getpid())) {
+    history_ = (fs::path(testing::TempDir()) / (server_ + "_history")).string();
+    fs::remove(history_);
+  }
+  ~Terminal() override {
+    tmux("kill-server");
+    fs::remove(history_);
+  }
+
+  std::string tmux(const std::string& args) { return shell("tmux -L " + server_ + " " + args); }
+
+  void start() {
+    const std::string command =
+        "NBHOST_HISTORY=" + history_ + " " + NB_NBHOST + "; echo EXITED; sleep 60";
+    tmux("kill-session -t nb");
+    tmux("new-session -d -s nb -x 150 -y 50 " + quoted(command));
+  }
+  void keys(const std::string& k) { tmux("send-keys -t nb " + k); }
+  void type(const std::string& text) { tmux("send-keys -t nb -l " + quoted(text)); }
+  std::string screen() { return tmux("capture-pane -p -t nb"); }
+
+  // Waits for text to show, as many times as given; false after 20 s.
+  bool waitFor(const std::string& text, int times = 1) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+      const std::string s = screen();
+      int found = 0;
+      for (auto at = s.find(text); at != std::string::npos; at = s.find(text, at + 1)) ++found;
+      if (found >= times) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  std::string server_;
+  std::string history_;
+};
+
+TEST_F(Terminal, EscCtrlCHistoryAndCtrlD) {
+  if (shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed (./nb installs it)";
+  start();
+  ASSERT_TRUE(waitFor("Command:")) << screen();
+  type("(command \"_.BOX\" '(0 0 0) '(1 1 1)) (setq a 0)");
+  keys("Enter");
+  ASSERT_TRUE(waitFor("Command:", 2)) << screen();
+
+  // Esc drops what was typed: a stays 0.
+  type("(setq a 5");
+  keys("Escape");
+  ASSERT_TRUE(waitFor("(setq a 5*Cancel*")) << screen();
+
+  // Ctrl-C ends an endless loop and the session goes on with its drawing.
+  type("(while t (setq a (1+ a)))");
+  keys("Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  keys("C-c");
+  ASSERT_TRUE(waitFor("; error: Function cancelled")) << screen();
+  type("(list (> a 0) (type (entlast)))");
+  keys("Enter");
+  ASSERT_TRUE(waitFor("(T ENAME)")) << screen();
+
+  // Up recalls the last line; Tab completes a name.
+  keys("Up");
+  keys("Enter");
+  ASSERT_TRUE(waitFor("(T ENAME)", 2)) << screen();
+  type("(strl");
+  keys("Tab");
+  type(" \"abc\")");
+  keys("Enter");
+  ASSERT_TRUE(waitFor("(strlen \"abc\")")) << screen();
+  ASSERT_TRUE(waitFor("\n3\n")) << screen();
+
+  keys("C-d");
+  ASSERT_TRUE(waitFor("EXITED")) << screen();
+
+  // The next session has the history of this one.
+  start();
+  ASSERT_TRUE(waitFor("Command:")) << screen();
+  keys("Up");
+  ASSERT_TRUE(waitFor("Command: (strlen \"abc\")")) << screen();
+  keys("C-a");
+  keys("C-k");
+  keys("C-d");
+  ASSERT_TRUE(waitFor("EXITED")) << screen();
+}
+
+}  // namespace
