@@ -4,6 +4,8 @@
 // "Command: " ends the session.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,8 +35,23 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
+// A machine without pseudo-terminals (a bare chroot whose /dev has no
+// devpts mounted) cannot host a terminal at all.
+bool havePseudoTerminals() {
+  const int fd = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (fd < 0) return false;
+  bool ok = ::grantpt(fd) == 0 && ::unlockpt(fd) == 0;
+  const char* name = ok ? ::ptsname(fd) : nullptr;
+  ok = name != nullptr && ::access(name, F_OK) == 0;
+  ::close(fd);
+  return ok;
+}
+
 class Terminal : public testing::Test {
  protected:
+  void SetUp() override {
+    if (!havePseudoTerminals()) GTEST_SKIP() << "this machine has no pseudo-terminals";
+  }
   Terminal() : server_("nbterm" + std::to_string(::getpid())) {
     history_ = (fs::path(testing::TempDir()) / (server_ + "_history")).string();
     fs::remove(history_);
