@@ -8,7 +8,15 @@ const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+// ./nb installs the client from npm; where the registry could not be
+// reached the run says so and counts as skipped (status 77), not passed.
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch (e) {
+  console.log('skipped - puppeteer-core is not installed (./nb installs it from npm): ' + e.message);
+  process.exit(77);
+}
 
 const [nbhost, model, workdir] = process.argv.slice(2);
 const HIGHLIGHT = [255, 153, 0];
