@@ -86,6 +86,21 @@ Outcome askSecondPoint(Session& session, const AcGePoint3d& first, AcGePoint3d& 
 }
 
 // Reads text as a value of request's kind into reply.
+// A distance or an angle given by points: the typed one and the request's
+// base, or without a base a second point asked for.
+Outcome typedTwoPoints(Session& session, const InputRequest& request, const std::string& text,
+                       AcGePoint3d& from, AcGePoint3d& to) {
+  std::optional<AcGePoint3d> p = typedPoint(text, request.base);
+  if (!p) return Outcome::kNotValue;
+  from = to = *p;
+  if (request.base) {
+    from = *request.base;
+    return Outcome::kTaken;
+  }
+  return askSecondPoint(session, *p, to) == Outcome::kCancelled ? Outcome::kCancelled
+                                                                : Outcome::kTaken;
+}
+
 Outcome readValue(Session& session, const InputRequest& request, const InputRules& rules,
                   const std::string& text, InputReply& reply, const char*& refusal) {
   switch (request.kind) {
@@ -114,15 +129,9 @@ Outcome readValue(Session& session, const InputRequest& request, const InputRule
         reply.real = *v;
         return Outcome::kTaken;
       }
-      std::optional<AcGePoint3d> p = typedPoint(text, request.base);
-      if (!p) return Outcome::kNotValue;
-      AcGePoint3d from = *p;
-      AcGePoint3d to = *p;
-      if (request.base) {
-        from = *request.base;
-      } else if (askSecondPoint(session, *p, to) == Outcome::kCancelled) {
-        return Outcome::kCancelled;
-      }
+      AcGePoint3d from, to;
+      if (Outcome o = typedTwoPoints(session, request, text, from, to); o != Outcome::kTaken)
+        return o;
       reply.real = distanceBetween(from, to, rules.has(kInputFlat));
       if ((refusal = numberRefusal(reply.real, rules))) return Outcome::kRefused;
       return Outcome::kTaken;
@@ -137,15 +146,9 @@ Outcome readValue(Session& session, const InputRequest& request, const InputRule
         reply.real = radians;
         return Outcome::kTaken;
       }
-      std::optional<AcGePoint3d> p = typedPoint(text, request.base);
-      if (!p) return Outcome::kNotValue;
-      AcGePoint3d from = *p;
-      AcGePoint3d to = *p;
-      if (request.base) {
-        from = *request.base;
-      } else if (askSecondPoint(session, *p, to) == Outcome::kCancelled) {
-        return Outcome::kCancelled;
-      }
+      AcGePoint3d from, to;
+      if (Outcome o = typedTwoPoints(session, request, text, from, to); o != Outcome::kTaken)
+        return o;
       reply.real = angleBetween(from, to);
       return Outcome::kTaken;
     }
