@@ -223,6 +223,22 @@ bool unite(const TopoDS_Shape& a, const TopoDS_Shape& b, TopoDS_Shape& result) {
   return !result.IsNull();
 }
 
+// Runs op on one argument and its tools with the kernel's parallel and
+// oriented-box options; result is the solids it leaves (null: none).
+bool runWithTools(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& argument,
+                  const TopTools_ListOfShape& tools, TopoDS_Shape& result) {
+  TopTools_ListOfShape arguments;
+  arguments.Append(argument);
+  op.SetArguments(arguments);
+  op.SetTools(tools);
+  op.SetRunParallel(true);
+  op.SetUseOBB(true);
+  op.Build();
+  if (!op.IsDone() || op.HasErrors()) return false;
+  result = nbemu::solidsOf(op.Shape());
+  return true;
+}
+
 // The result of the operation; false when the kernel fails or would leave a
 // broken solid.
 bool runBoolean(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b,
@@ -233,16 +249,9 @@ bool runBoolean(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoD
     op = std::make_unique<BRepAlgoAPI_Cut>();
   else
     op = std::make_unique<BRepAlgoAPI_Common>();
-  TopTools_ListOfShape arguments, tools;
-  arguments.Append(a);
+  TopTools_ListOfShape tools;
   tools.Append(b);
-  op->SetArguments(arguments);
-  op->SetTools(tools);
-  op->SetRunParallel(true);
-  op->SetUseOBB(true);
-  op->Build();
-  if (!op->IsDone() || op->HasErrors()) return false;
-  result = nbemu::solidsOf(op->Shape());
+  if (!runWithTools(*op, a, tools, result)) return false;
   // Nothing left is a result (the commands report it); a broken solid is not.
   return result.IsNull() || nbemu::isValidSolid(result);
 }
@@ -270,16 +279,9 @@ bool combineAll(AcDb::BoolOperType operation, const TopoDS_Shape& first,
     op = std::make_unique<BRepAlgoAPI_Fuse>();
   else
     op = std::make_unique<BRepAlgoAPI_Cut>();
-  TopTools_ListOfShape arguments, tools;
-  arguments.Append(first);
+  TopTools_ListOfShape tools;
   for (const TopoDS_Shape& other : others) tools.Append(other);
-  op->SetArguments(arguments);
-  op->SetTools(tools);
-  op->SetRunParallel(true);
-  op->SetUseOBB(true);
-  op->Build();
-  if (!op->IsDone() || op->HasErrors()) return false;
-  result = solidsOf(op->Shape());
+  if (!runWithTools(*op, first, tools, result)) return false;
   if (operation == AcDb::kBoolUnite && !result.IsNull()) result = solidsOf(unified(result));
   return result.IsNull() ? operation != AcDb::kBoolUnite : isValidSolid(result);
 }
