@@ -1,0 +1,67 @@
+// What the call benchmarks run on: generated plates with a grid of holes
+// (10 to 10,000 faces) and the shared models, and a host with the module
+// loaded and the subject in model space as the LISP variable `plate`.
+//
+// A benchmark's argument names its subject: a positive one is a plate of
+// that many faces, a negative one the shared model of that number (-1 is
+// the first of kSharedModels).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <TopoDS_Shape.hxx>
+
+#include <string>
+
+#include "emulator/core/session.h"
+#include "emulator/lisp/value.h"
+
+namespace nbbench {
+
+namespace lisp = nbemu::lisp;
+
+// The install folder the module reads its prompt file from.
+const std::string& callsInstallFolder();
+
+// A 2 mm plate with holes of radius 3 on a 10 mm grid, faces - 6 holes,
+// made once per machine and kept in the temporary folder.
+const TopoDS_Shape& plate(int faces);
+
+// The shared models by number (1 to sharedModelCount()), read once.
+int sharedModelCount();
+const char* sharedModelName(int number);
+const TopoDS_Shape& sharedModel(int number);
+
+// The benchmark's subject: plate or shared model by its argument.
+const TopoDS_Shape& subject(const benchmark::State& state);
+int subjectArgument(const benchmark::State& state);
+
+// "x,y,z" as typed at a point prompt.
+std::string point(double x, double y, double z);
+
+// One host with the module loaded and the shape in model space as `plate`.
+struct Host {
+  nbemu::Session session;
+  bool ok = false;
+  explicit Host(const TopoDS_Shape& shape);
+  lisp::Value eval(const std::string& text);
+};
+
+// The kernel's route to the edge at the typed point on the plate's front top
+// edge (x from 5 on, y 0, z 2): boxes, then the distance to the edges in range.
+void edgeKernel(benchmark::State& state);
+
+// The kernel's share of subentity calls: an entity for each face of the
+// subject and each edge of each face.
+void subentityKernel(benchmark::State& state);
+
+// Argument sets: plates of 10 to 10,000 faces (NB_BENCH_QUICK=1 leaves out
+// 10,000), plates up to 2,000 with three iterations, plates for the STEP
+// import (10,000 only with NB_BENCH_FULL=1); withModels adds the shared
+// models to a set.
+void sizes(benchmark::internal::Benchmark* b);
+void smallSizes(benchmark::internal::Benchmark* b);
+void stepSizes(benchmark::internal::Benchmark* b);
+void withModels(benchmark::internal::Benchmark* b);
+
+}  // namespace nbbench
