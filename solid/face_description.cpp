@@ -1,7 +1,7 @@
 #include "solid/face_description.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "host/ads.h"
 #include "host/dbcurves.h"
 #include "solid/cone_surface_reader.h"
+#include "solid/distinct_points.h"
 #include "solid/result_chain.h"
 #include "solid/sat_export.h"
 #include "solid/sat_file_lock.h"
@@ -29,11 +30,16 @@ void forEachEdge(const AcDbEntity& entity, Visit visit) {
   }
 }
 
-// A coordinate as "%f" writes it, read back.
+// A coordinate as "%f" writes it (six decimals, correctly rounded), read
+// back; the locale-free conversions give the same text and value.
 double roundedToSixDecimals(double value) {
+  if (!std::isfinite(value)) return value;
   char text[512];
-  std::snprintf(text, sizeof text, "%f", value);
-  return std::strtod(text, nullptr);
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  double rounded = value;
+  std::from_chars(text, written.ptr, rounded);
+  return rounded;
 }
 
 int addPlane(ResultChain& chain, const AcDbRegion& region) {
@@ -61,16 +67,7 @@ resbuf* collectEdgePoints(const AcDbEntity& entity) {
     }
     return true;
   });
-  std::vector<AcGePoint3d> kept;
-  for (const AcGePoint3d& point : met) {
-    bool repeat = false;
-    for (const AcGePoint3d& earlier : kept)
-      if (earlier.isEqualTo(point)) {
-        repeat = true;
-        break;
-      }
-    if (!repeat) kept.push_back(point);
-  }
+  const std::vector<AcGePoint3d> kept = distinctPoints(met);
   ResultChain chain;
   if (!chain.addListBegin() || !chain.addString("point")) return nullptr;
   for (const AcGePoint3d& point : kept) {

@@ -1,6 +1,7 @@
 # The sources of this part of the module (paths from the project root).
 list(APPEND NB_MODULE_SOURCES
   solid/cone_surface_reader.cpp
+  solid/distinct_points.cpp
   solid/explode_function.cpp
   solid/exploded_faces.cpp
   solid/face_description.cpp

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace nbemu::sat {
@@ -39,17 +40,14 @@ bool writeAll(int fd, const std::string& text, bool failPartWay) {
   return true;
 }
 
-}  // namespace
-
-bool replaceFile(const std::string& path, const std::string& text, std::string& error,
-                 bool failPartWay) {
-  if (path.empty() || path.back() == '/') {
-    error = "no file name";
-    return false;
-  }
-  // A name of this process's own beside the file, made new (O_EXCL) with the
-  // usual permissions less the umask, written, closed and renamed over the
-  // file: four system calls, and a reader never sees half a file.
+// A name of this process's own beside the file, made new (O_EXCL) with the
+// usual permissions less the umask, written, closed and renamed over the
+// file: four system calls, and a reader never sees half a file. Renaming
+// over a file makes the file system write the new one out at once, and a
+// new file per call costs the search for a free inode: SpareFile spares
+// both when it can.
+bool replaceBeside(const std::string& path, const std::string& text, std::string& error,
+                   bool failPartWay) {
   static unsigned serial = 0;
   const std::string stem = folderOf(path) + "/.nb_sat_" + std::to_string(::getpid()) + "_";
   std::string temporary;
@@ -75,6 +73,115 @@ bool replaceFile(const std::string& path, const std::string& text, std::string& 
   }
   if (!written) ::unlink(temporary.c_str());
   return written;
+}
+
+// One file of this process, in a scratch folder of its own, written whole
+// and then exchanged with the target in one step: the target's old file
+// becomes the spare, to be written over next time. No file is made or
+// deleted per call and nothing stands beside the target. It serves only a
+// target that is a plain file with one name, on the scratch folder's file
+// system, and a spare that no one else has open (a lease says so): an old
+// file still being read is never written over.
+class SpareFile {
+ public:
+  ~SpareFile() {
+    if (folder_.empty()) return;
+    ::unlink(path_.c_str());
+    ::rmdir(folder_.c_str());
+  }
+
+  // 1 replaced, 0 failed (error set), -1 not served here (nothing changed).
+  int replace(const std::string& target, const std::string& text, std::string& error,
+              bool failPartWay) {
+    struct stat old;
+    if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1) return -1;
+    if (!ready() || old.st_dev != device_) return -1;
+    const int fd = openSpare();
+    if (fd < 0) return -1;
+    bool written = writeAll(fd, text, failPartWay);
+    if (written && size_ > text.size())
+      written = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+    if (!written) error = std::strerror(errno);
+    size_ = written ? text.size() : kUnknownSize;
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    if (::close(fd) != 0 && written) {
+      written = false;
+      error = std::strerror(errno);
+    }
+    if (!written) return 0;
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+      // A file system or a mount that cannot exchange: the usual way.
+      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS) return -1;
+      error = std::strerror(errno);
+      return 0;
+    }
+    size_ = static_cast<std::size_t>(old.st_size);
+    return 1;
+  }
+
+ private:
+  static constexpr std::size_t kUnknownSize = static_cast<std::size_t>(-1);
+
+  bool ready() {
+    if (!folder_.empty()) return true;
+    if (tried_) return false;
+    tried_ = true;
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "nbhost_sat_XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return false;
+    struct stat folder;
+    if (::stat(pattern.c_str(), &folder) != 0) {
+      ::rmdir(pattern.c_str());
+      return false;
+    }
+    folder_ = pattern;
+    path_ = folder_ + "/spare.sat";
+    device_ = folder.st_dev;
+    size_ = kUnknownSize;
+    return true;
+  }
+
+  // The spare open for writing with a write lease (no other opener), or -1.
+  int openSpare() {
+    int fd = ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    // Missing, someone else's, or still open elsewhere: a new one.
+    ::unlink(path_.c_str());
+    size_ = 0;
+    fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) return fd;
+    // No lease on a file of its own: leases do not work here.
+    ::close(fd);
+    ::unlink(path_.c_str());
+    disable();
+    return -1;
+  }
+
+  void disable() {
+    ::rmdir(folder_.c_str());
+    folder_.clear();
+  }
+
+  std::string folder_, path_;
+  dev_t device_ = 0;
+  std::size_t size_ = kUnknownSize;  // of what the spare holds
+  bool tried_ = false;
+};
+
+}  // namespace
+
+bool replaceFile(const std::string& path, const std::string& text, std::string& error,
+                 bool failPartWay) {
+  if (path.empty() || path.back() == '/') {
+    error = "no file name";
+    return false;
+  }
+  static SpareFile spare;
+  const int replaced = spare.replace(path, text, error, failPartWay);
+  if (replaced >= 0) return replaced == 1;
+  return replaceBeside(path, text, error, failPartWay);
 }
 
 }  // namespace nbemu::sat
