@@ -1,8 +1,13 @@
 #include "solid/cone_surface_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "solid/result_chain.h"
 
@@ -42,6 +47,22 @@ int appendRecord(ResultChain& chain, const char* line) {
   return chain.addListEnd();
 }
 
+// The whole file in text: one open, reads and a close. False when it
+// cannot be opened; a read that fails ends the text there.
+bool readWholeFile(const char* path, std::string& text) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
 }  // namespace
 
 double leadingNumber(const char* token) {
@@ -71,19 +92,27 @@ double leadingNumber(const char* token) {
 }
 
 resbuf* readConeSurfaces(const char* path) {
-  std::FILE* file = std::fopen(path, "r");
-  if (!file) return nullptr;
+  std::string text;
+  if (!readWholeFile(path, text)) return nullptr;
   ResultChain chain;
   bool ok = chain.addListBegin() && chain.addString("cone_surface");
+  // The text in the pieces a line buffer of kSatLineBuffer bytes takes.
   char line[kSatLineBuffer];
   bool lineStart = true;  // the piece read begins a line of the file
-  while (ok && std::fgets(line, sizeof line, file)) {
+  std::size_t at = 0;
+  while (ok && at < text.size()) {
+    std::size_t end = at;
+    const std::size_t limit = std::min(text.size(), at + sizeof line - 1);
+    while (end < limit && text[end++] != '\n') {
+    }
+    std::memcpy(line, text.data() + at, end - at);
+    line[end - at] = '\0';
+    at = end;
     const std::size_t length = std::strlen(line);
     if (lineStart && std::strncmp(line, kKeyword, kKeywordLength) == 0)
       ok = appendRecord(chain, line);
     lineStart = length > 0 && line[length - 1] == '\n';
   }
-  std::fclose(file);
   if (!ok || !chain.addListEnd()) return nullptr;
   return chain.release();
 }

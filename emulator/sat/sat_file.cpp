@@ -103,7 +103,7 @@ class SpareFile {
       written = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
     if (!written) error = std::strerror(errno);
     size_ = written ? text.size() : kUnknownSize;
-    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    // Closing the descriptor gives the lease up.
     if (::close(fd) != 0 && written) {
       written = false;
       error = std::strerror(errno);

@@ -2,30 +2,57 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace nbemu::sat {
 
-std::string number(double value) {
-  if (value == 0.0 || !std::isfinite(value)) return "0";
+namespace {
+
+// The number's text appended to text, without a string of its own.
+void appendNumber(std::string& text, double value) {
+  if (value == 0.0 || !std::isfinite(value)) {
+    text += '0';
+    return;
+  }
   char buffer[32];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  text.append(buffer, result.ptr);
+}
+
+void appendInteger(std::string& text, long value) {
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  text.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string number(double value) {
+  std::string text;
+  appendNumber(text, value);
+  return text;
 }
 
 std::string pointer(int index) {
   return "$" + std::to_string(index < 0 ? -1 : index);
 }
 
-RecordText::RecordText(const std::string& type) : text_(type + " $-1") {}
+RecordText::RecordText(std::string_view type) {
+  text_.reserve(96);
+  text_.append(type);
+  text_ += " $-1";
+}
 
-RecordText& RecordText::word(const std::string& token) {
+RecordText& RecordText::word(std::string_view token) {
   text_ += ' ';
-  text_ += token;
+  text_.append(token);
   return *this;
 }
 
 RecordText& RecordText::real(double value) {
-  return word(number(value));
+  text_ += ' ';
+  appendNumber(text_, value);
+  return *this;
 }
 
 RecordText& RecordText::reals(const double* values, int count) {
@@ -34,11 +61,15 @@ RecordText& RecordText::reals(const double* values, int count) {
 }
 
 RecordText& RecordText::ptr(int index) {
-  return word(pointer(index));
+  text_ += " $";
+  appendInteger(text_, index < 0 ? -1 : index);
+  return *this;
 }
 
 RecordText& RecordText::integer(long value) {
-  return word(std::to_string(value));
+  text_ += ' ';
+  appendInteger(text_, value);
+  return *this;
 }
 
 RecordText& RecordText::lineBreak() {
@@ -56,8 +87,8 @@ int RecordTable::reserve() {
   return size() - 1;
 }
 
-void RecordTable::set(int index, const std::string& text) {
-  texts_[static_cast<std::size_t>(index)] = text;
+void RecordTable::set(int index, std::string text) {
+  texts_[static_cast<std::size_t>(index)] = std::move(text);
   filled_[static_cast<std::size_t>(index)] = true;
 }
 
@@ -68,7 +99,10 @@ bool RecordTable::complete() const {
 }
 
 std::string RecordTable::joined() const {
+  std::size_t size = 0;
+  for (const std::string& text : texts_) size += text.size() + 1;
   std::string all;
+  all.reserve(size);
   for (const std::string& text : texts_) {
     all += text;
     all += '\n';

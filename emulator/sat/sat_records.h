@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nbemu::sat {
@@ -19,8 +20,8 @@ std::string pointer(int index);
 // One record's text built token by token: "type $-1 ... #".
 class RecordText {
  public:
-  explicit RecordText(const std::string& type);
-  RecordText& word(const std::string& token);
+  explicit RecordText(std::string_view type);
+  RecordText& word(std::string_view token);
   RecordText& real(double value);
   RecordText& reals(const double* values, int count);
   RecordText& ptr(int index);
@@ -37,7 +38,7 @@ class RecordText {
 class RecordTable {
  public:
   int reserve();
-  void set(int index, const std::string& text);
+  void set(int index, std::string text);
   int size() const { return static_cast<int>(texts_.size()); }
   // True when every reserved record has its text.
   bool complete() const;

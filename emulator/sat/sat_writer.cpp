@@ -23,23 +23,46 @@ namespace nbemu::sat {
 
 namespace {
 
-// The edges of one face boundary in the order they connect, each with its
-// orientation in the face.
-std::vector<TopoDS_Edge> wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face) {
-  std::vector<TopoDS_Edge> ordered;
-  for (BRepTools_WireExplorer e(wire, face); e.More(); e.Next()) ordered.push_back(e.Current());
-  std::vector<TopoDS_Edge> stored;
-  for (TopoDS_Iterator e(wire); e.More(); e.Next())
-    if (e.Value().ShapeType() == TopAbs_EDGE) stored.push_back(TopoDS::Edge(e.Value()));
-  // The explorer gives up on wires it cannot chain: take them as stored.
-  return ordered.size() == stored.size() ? ordered : stored;
-}
-
 TopoDS_Vertex startOf(const TopoDS_Edge& e) {
   return TopExp::FirstVertex(e, true);
 }
 TopoDS_Vertex endOf(const TopoDS_Edge& e) {
   return TopExp::LastVertex(e, true);
+}
+
+// True when each edge ends where the next one starts, the last where the
+// first starts. The kernel's builders store a closed wire so; the wire
+// explorer then gives the edges in the stored order (so on every wire of
+// the plates and shared models), and its maps of the face are not needed.
+bool chainsAsStored(const std::vector<TopoDS_Edge>& edges) {
+  if (edges.empty()) return false;
+  TopoDS_Vertex firstStart;
+  TopoDS_Vertex previousEnd;
+  for (const TopoDS_Edge& e : edges) {
+    if (e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED) return false;
+    const TopoDS_Vertex start = startOf(e);
+    if (start.IsNull()) return false;
+    if (firstStart.IsNull())
+      firstStart = start;
+    else if (!start.IsSame(previousEnd))
+      return false;
+    previousEnd = endOf(e);
+    if (previousEnd.IsNull()) return false;
+  }
+  return previousEnd.IsSame(firstStart);
+}
+
+// The edges of one face boundary in the order they connect, each with its
+// orientation in the face.
+std::vector<TopoDS_Edge> wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+  std::vector<TopoDS_Edge> stored;
+  for (TopoDS_Iterator e(wire); e.More(); e.Next())
+    if (e.Value().ShapeType() == TopAbs_EDGE) stored.push_back(TopoDS::Edge(e.Value()));
+  if (chainsAsStored(stored)) return stored;
+  std::vector<TopoDS_Edge> ordered;
+  for (BRepTools_WireExplorer e(wire, face); e.More(); e.Next()) ordered.push_back(e.Current());
+  // The explorer gives up on wires it cannot chain: take them as stored.
+  return ordered.size() == stored.size() ? ordered : stored;
 }
 
 using Chain = std::vector<TopoDS_Edge>;
@@ -303,11 +326,21 @@ std::string counted(const std::string& text) {
   return std::to_string(text.size()) + " " + text;
 }
 
+// Made again only when the second changes: exploding a solid writes
+// thousands of faces a second.
 std::string now() {
-  std::time_t t = std::time(nullptr);
+  static std::time_t last = -1;
+  static std::string text;
+  const std::time_t t = std::time(nullptr);
+  if (t == last) return text;
+  std::tm local{};
   char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", std::localtime(&t));
-  return buffer;
+  if (!::localtime_r(&t, &local) ||
+      std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local) == 0)
+    return "";
+  last = t;
+  text = buffer;
+  return text;
 }
 
 }  // namespace
