@@ -1,7 +1,7 @@
 // One process at a time writes and reads back the install folder's SAT file:
 // parallel sessions sharing an install folder would otherwise read another
 // session's export. The lock is on a file beside it, held until the scope
-// ends.
+// ends; the file stays open for the next lock.
 #pragma once
 
 namespace nb {

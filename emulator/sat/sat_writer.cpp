@@ -84,18 +84,22 @@ std::vector<Chain> loopsOf(const TopoDS_Face& face) {
   std::vector<Chain> runs;
   for (const TopoDS_Wire& wire : wires) {
     const std::vector<TopoDS_Edge> edges = wireEdges(wire, face);
-    auto dropped = [&](const TopoDS_Edge& e) {
-      return BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, face) ||
-             (e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED);
-    };
+    // Each edge asked once: the seam test looks through the edge's curves.
+    std::vector<bool> dropped(edges.size());
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      const TopoDS_Edge& e = edges[i];
+      dropped[i] = (e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED) ||
+                   BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, face);
+    }
     // Start right after a dropped edge, so that no run wraps around.
     std::size_t first = 0;
     for (std::size_t i = 0; i < edges.size(); ++i)
-      if (dropped(edges[i])) first = i + 1;
+      if (dropped[i]) first = i + 1;
     Chain run;
     for (std::size_t k = 0; k < edges.size(); ++k) {
-      const TopoDS_Edge& e = edges[(first + k) % edges.size()];
-      if (dropped(e)) {
+      const std::size_t at = (first + k) % edges.size();
+      const TopoDS_Edge& e = edges[at];
+      if (dropped[at]) {
         if (!run.empty()) runs.push_back(std::move(run));
         run.clear();
       } else {
@@ -122,10 +126,23 @@ std::vector<Chain> loopsOf(const TopoDS_Face& face) {
 
 // The faces of a shape, each once, with their orientation in it.
 std::vector<TopoDS_Face> facesOf(const TopoDS_Shape& shape) {
-  std::vector<TopoDS_Face> faces;
-  TopTools_MapOfShape seen;
+  std::vector<TopoDS_Face> met;
   for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
-    if (seen.Add(f.Current())) faces.push_back(TopoDS::Face(f.Current()));
+    met.push_back(TopoDS::Face(f.Current()));
+  // A face or a few are told apart without a map.
+  constexpr std::size_t kWithoutMap = 8;
+  std::vector<TopoDS_Face> faces;
+  if (met.size() <= kWithoutMap) {
+    for (const TopoDS_Face& face : met) {
+      bool seen = false;
+      for (const TopoDS_Face& kept : faces) seen = seen || kept.IsSame(face);
+      if (!seen) faces.push_back(face);
+    }
+    return faces;
+  }
+  TopTools_MapOfShape seen;
+  for (const TopoDS_Face& face : met)
+    if (seen.Add(face)) faces.push_back(face);
   return faces;
 }
 
