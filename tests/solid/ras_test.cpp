@@ -129,6 +129,20 @@ TEST_P(RasTest, ACylindricalBodyCarriesTheExactAxisAndRadius) {
   EXPECT_EQ(host.session().failures(), 0);
 }
 
+// The lock file beside the SAT file is what parallel sessions lock: one
+// removed between calls is made again, not locked where it was.
+TEST_P(RasTest, ALockFileRemovedBetweenCallsIsMadeAgain) {
+  host.eval("(command \"_.CYLINDER\" '(1 2 3) 4 5)");
+  bind("e", curvedFace());
+  const std::string first = ras();
+  const std::string lock = satFile() + ".lock";
+  ASSERT_TRUE(fs::exists(lock));
+  fs::remove(lock);
+  EXPECT_EQ(ras(), first);
+  EXPECT_TRUE(fs::exists(lock));
+  EXPECT_EQ(host.session().failures(), 0);
+}
+
 TEST_P(RasTest, AConeBodyAndABodyWithoutConeSurfaces) {
   host.eval("(command \"_.CONE\" '(0 0 0) 3 4)");
   bind("e", curvedFace());

@@ -1,8 +1,13 @@
 // ACISOUT run as a module runs it (ads_command) and from LISP: the file is
 // replaced whole, also while the entity is open for read; bad input gives
 // the host's message, a status other than RTNORM and leaves an older file
-// as it was, with nothing written beside it.
+// as it was, with nothing written beside it; a file replaced is not written
+// over where it is still seen.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "host/ads.h"
 #include "host/dbbrep.h"
@@ -109,6 +114,64 @@ TEST_F(AcisOutTest, FacesOfASolidAsRegionAndBody) {
     }
   }
   EXPECT_EQ(bodies, 1);
+}
+
+// One file after another into the same name, larger and smaller in turn:
+// each stands whole, none longer than its own text.
+TEST_F(AcisOutTest, ExportsInARowEachReplaceTheFileWhole) {
+  host.eval("(command \"_.BOX\" '(0 0 0) '(100 50 3))");
+  const AcDbObjectId box = last();
+  host.eval("(command \"_.CYLINDER\" '(50 25 -1) 10 5)");
+  const AcDbObjectId cylinder = last();
+  host.eval("(command \"_.CONE\" '(0 0 0) 3 4)");
+  const AcDbObjectId cone = last();
+  const std::string path = folder.file("nb_sat.sat");
+  writeText(path, std::string(20000, 'x') + "\n");
+  const AcDbObjectId order[] = {box, cylinder, box, cone, cylinder, cone, box};
+  const std::size_t faces[] = {6, 3, 6, 2, 3, 2, 6};
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(acisOut(order[i], path), RTNORM);
+    const std::string text = readFile(path);
+    EXPECT_EQ(text.substr(text.size() - 17), "End-of-ACIS-data\n") << "nothing after the end";
+    EXPECT_EQ(parsed(path).ofType("face").size(), faces[i]);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"nb_sat.sat"});
+  }
+}
+
+// What stood at the name before is left as it was wherever else it is seen:
+// under a second name, through a reader that still has it open, or as the
+// file a link named. The name itself then holds the new file.
+TEST_F(AcisOutTest, AnOlderFileSeenElsewhereIsNeverWrittenOver) {
+  addBox(host, AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 10));
+  const AcDbObjectId box = last();
+  const std::string old = "an older file\n";
+  for (const char* how : {"second name", "open for reading", "named by a link"}) {
+    SCOPED_TRACE(how);
+    const std::string name = how;
+    const std::string target = folder.file("nb_sat.sat");
+    const std::string other = folder.file("other");
+    std::filesystem::remove(target);
+    std::filesystem::remove(other);
+    writeText(name == "named by a link" ? other : target, old);
+    if (name == "second name") std::filesystem::create_hard_link(target, other);
+    if (name == "named by a link") std::filesystem::create_symlink("other", target);
+    std::ifstream reader;
+    if (name == "open for reading") reader.open(target);
+    // Several in a row: a replaced file is where a writer might reuse one.
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(acisOut(box, target), RTNORM);
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(parsed(target).ofType("face").size(), 6u);
+    if (name == "open for reading") {
+      const std::string seen((std::istreambuf_iterator<char>(reader)),
+                             std::istreambuf_iterator<char>());
+      EXPECT_EQ(seen, old);
+    } else {
+      EXPECT_EQ(readFile(other), old);
+    }
+  }
+  std::filesystem::remove(folder.file("other"));
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"nb_sat.sat"});
 }
 
 struct BadInput {
