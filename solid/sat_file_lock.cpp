@@ -52,7 +52,7 @@ SatFileLock::SatFileLock(const char* satPath) {
       file.close();
       return;
     }
-    struct stat status;
+    struct stat status {};
     if (::fstat(file.fd, &status) == 0 && status.st_nlink > 0) {
       fd_ = file.fd;
       return;

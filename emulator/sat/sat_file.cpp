@@ -93,7 +93,7 @@ class SpareFile {
   // 1 replaced, 0 failed (error set), -1 not served here (nothing changed).
   int replace(const std::string& target, const std::string& text, std::string& error,
               bool failPartWay) {
-    struct stat old;
+    struct stat old {};
     if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1) return -1;
     if (!ready() || old.st_dev != device_) return -1;
     const int fd = openSpare();
@@ -129,7 +129,7 @@ class SpareFile {
     std::error_code ec;
     std::string pattern = (std::filesystem::temp_directory_path(ec) / "nbhost_sat_XXXXXX").string();
     if (ec || !::mkdtemp(pattern.data())) return false;
-    struct stat folder;
+    struct stat folder {};
     if (::stat(pattern.c_str(), &folder) != 0) {
       ::rmdir(pattern.c_str());
       return false;
