@@ -84,17 +84,6 @@ TopoDS_Shape lineBesideBox() {
   return compound;
 }
 
-TopoDS_Shape sharedModel(const char* file) {
-  nbemu::modeler::ImportResult imported =
-      nbemu::modeler::importStep(std::string(NB_SOURCE_DIR) + "/../shared/models/" + file);
-  TopoDS_Shape shape;
-  if (imported.root && !imported.root->solids.empty())
-    shape = nbemu::geometryOf(*imported.root->solids[0])->shape();
-  if (imported.root)
-    for (AcDb3dSolid* solid : imported.root->solids) delete solid;
-  return shape;
-}
-
 // The box is the kernel's box of the subentity alone, to the last bit.
 void expectKernelsBox(const TopoDS_Shape& subentity, const Bnd_Box& box) {
   Bnd_Box expected;
@@ -113,7 +102,7 @@ TEST_F(ModelerTest, SubentityNumbersFollowTheKernelsMaps) {
       {"plate with a hole (a seam)", plateWithHole()},
       {"sphere (degenerated edges)", BRepPrimAPI_MakeSphere(4).Shape()},
       {"line beside a box", lineBesideBox()},
-      {"shared model", sharedModel("motor-bracket-2mm.step")},
+      {"shared model", sharedModelShape("motor-bracket-2mm.step")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
