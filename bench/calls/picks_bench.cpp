@@ -157,9 +157,16 @@ void BM_FirstSelectFace(benchmark::State& state) {
   const Site& site = faceSite(state);
   if (!site.found) return state.SkipWithError("no face site");
   const std::string answer = "(queue-answers \"" + site.typed(0) + "\")";
+  const gp_Pnt away = site.point.Translated(gp_Vec(0, 0, 1e4));
+  const std::string miss = "(queue-answers \"" + point(away.X(), away.Y(), away.Z()) + "\")";
   for (auto _ : state) {
     state.PauseTiming();
     auto host = std::make_unique<Host>(subject(state));
+    // A click beside the solid first: the host and the module have run a
+    // pick before, as in any session, and nothing of the solid's faces is
+    // built yet.
+    host->eval(miss);
+    host->eval("(nb_arx_select_face)");
     host->eval(answer);
     state.ResumeTiming();
     if (host->eval("(nb_arx_select_face)").isNil()) return state.SkipWithError("no face");
@@ -183,7 +190,13 @@ void BM_FirstSelectFace_Kernel(benchmark::State& state) {
 // Many first clicks on the small subjects, a few on the big plates (each
 // host adds the solid anew).
 void manyFirstPicks(benchmark::internal::Benchmark* b) {
-  b->Arg(10)->Arg(100)->Apply(withModels)->Iterations(100);
+  b->Arg(10)->Arg(100)->Apply(withModels)->Iterations(300);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+// The kernel's route is cheap to repeat: as many times as the timer wants.
+void kernelFirstPicks(benchmark::internal::Benchmark* b) {
+  for (int n : {10, 100, 1000, 2000}) b->Arg(n);
+  withModels(b);
   b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 }
 void fewFirstPicks(benchmark::internal::Benchmark* b) {
@@ -193,17 +206,21 @@ void fewFirstPicks(benchmark::internal::Benchmark* b) {
 
 void BM_AddSolid(benchmark::State& state) {
   if (subject(state).IsNull()) return state.SkipWithError("no subject");
+  // Solids are added to one drawing as they would be in a session; a new
+  // drawing now and then keeps the memory bounded.
+  std::unique_ptr<Host> host;
+  int added = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto host = std::make_unique<Host>(TopoDS_Shape());
+    if (added++ % 64 == 0) {
+      host.reset();
+      host = std::make_unique<Host>(TopoDS_Shape());
+    }
     AcDbEntity* entity = nbemu::entityForShape(subject(state));
     state.ResumeTiming();
     AcDbObjectId id;
     host->session.database().addEntity(*host->session.database().modelSpace(), entity, id);
     entity->close();
-    state.PauseTiming();
-    host.reset();
-    state.ResumeTiming();
   }
 }
 // The kernel's boxes of every face and edge.
@@ -296,8 +313,7 @@ BENCHMARK(BM_SelectFace)->Apply(sizes)->Apply(withModels);
 BENCHMARK(BM_SelectFace_Kernel)->Apply(sizes)->Apply(withModels);
 BENCHMARK(BM_FirstSelectFace)->Apply(manyFirstPicks);
 BENCHMARK(BM_FirstSelectFace)->Apply(fewFirstPicks);
-BENCHMARK(BM_FirstSelectFace_Kernel)->Apply(manyFirstPicks);
-BENCHMARK(BM_FirstSelectFace_Kernel)->Apply(fewFirstPicks);
+BENCHMARK(BM_FirstSelectFace_Kernel)->Apply(kernelFirstPicks);
 BENCHMARK(BM_AddSolid)->Apply(sizes)->Apply(withModels);
 BENCHMARK(BM_AddSolid_Kernel)->Apply(sizes)->Apply(withModels);
 BENCHMARK(BM_SelectEdge)->Apply(sizes)->Apply(withModels);
