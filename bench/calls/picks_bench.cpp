@@ -15,6 +15,7 @@
 #include <Bnd_BoundSortBox.hxx>
 #include <Bnd_HArray1OfBox.hxx>
 #include <ElSLib.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -43,10 +44,11 @@ std::vector<std::string> answersAt(const Site& site) {
 }
 
 // ---- The kernel's face under a point, and the plane of that face ----------------------
-// The faces of a subject with their boxes in the kernel's box index.
+// The faces and edges of a subject with their boxes in the kernel's box
+// index, grown by the aperture.
 struct KernelFaces {
-  TopTools_IndexedMapOfShape map;
-  Bnd_BoundSortBox index;
+  TopTools_IndexedMapOfShape map, edges;
+  Bnd_BoundSortBox index, edgeIndex;
   // Kept between picks: a classifier and the frame of each face found.
   std::vector<std::unique_ptr<BRepTopAdaptor_FClass2d>> classifiers;
   struct Frame {
@@ -55,31 +57,58 @@ struct KernelFaces {
   };
   std::vector<std::optional<Frame>> frames;
 
-  explicit KernelFaces(const TopoDS_Shape& shape) {
-    TopExp::MapShapes(shape, TopAbs_FACE, map);
-    Handle(Bnd_HArray1OfBox) boxes = new Bnd_HArray1OfBox(1, std::max(1, map.Extent()));
+  static void indexBoxes(const TopTools_IndexedMapOfShape& shapes, Bnd_BoundSortBox& sorted) {
+    Handle(Bnd_HArray1OfBox) boxes = new Bnd_HArray1OfBox(1, std::max(1, shapes.Extent()));
     Bnd_Box all;
-    for (int i = 1; i <= map.Extent(); ++i) {
+    for (int i = 1; i <= shapes.Extent(); ++i) {
       Bnd_Box box;
-      BRepBndLib::Add(map(i), box, false);
+      BRepBndLib::Add(shapes(i), box, false);
       box.Enlarge(0.1);  // the aperture
       boxes->SetValue(i, box);
       all.Add(box);
     }
-    index.Initialize(all, boxes);
+    sorted.Initialize(all, boxes);
+  }
+
+  explicit KernelFaces(const TopoDS_Shape& shape) {
+    TopExp::MapShapes(shape, TopAbs_FACE, map);
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    indexBoxes(map, index);
+    indexBoxes(edges, edgeIndex);
     classifiers.resize(static_cast<std::size_t>(map.Extent()) + 1);
     frames.resize(static_cast<std::size_t>(map.Extent()) + 1);
   }
 
-  // The planar face the point lies on within the aperture: the first pick
+  // No edge within the aperture of p (an edge there would be the pick):
+  // the distance to the curves of the edges in range and to their ends.
+  bool clearOfEdges(const gp_Pnt& p) {
+    Bnd_Box at;
+    at.Add(p);
+    for (int j : edgeIndex.Compare(at)) {
+      const TopoDS_Edge& edge = TopoDS::Edge(edges(j));
+      double first, last;
+      Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+      if (curve.IsNull()) continue;
+      const gp_Pnt ends[] = {BRep_Tool::Pnt(TopExp::FirstVertex(edge)),
+                             BRep_Tool::Pnt(TopExp::LastVertex(edge))};
+      if (p.Distance(ends[0]) <= 0.1 || p.Distance(ends[1]) <= 0.1) return false;
+      GeomAPI_ProjectPointOnCurve projection(p, curve, first, last);
+      if (projection.NbPoints() > 0 && projection.LowerDistance() <= 0.1) return false;
+    }
+    return true;
+  }
+
+  // The nearest face the point lies on within the aperture: the first pick
   // classifies once, later picks keep a classifier per face.
   int faceAt(const gp_Pnt& p, bool keep) {
     Bnd_Box at;
     at.Add(p);
+    int found = 0;
+    double nearest = 0.1;
     for (int i : index.Compare(at)) {
       const TopoDS_Face& face = TopoDS::Face(map(i));
       GeomAPI_ProjectPointOnSurf projection(p, BRep_Tool::Surface(face));
-      if (projection.NbPoints() == 0 || projection.LowerDistance() > 0.1) continue;
+      if (projection.NbPoints() == 0 || projection.LowerDistance() > nearest) continue;
       double u, v;
       projection.LowerDistanceParameters(u, v);
       TopAbs_State state;
@@ -91,9 +120,11 @@ struct KernelFaces {
       } else {
         state = BRepClass_FaceClassifier(face, gp_Pnt2d(u, v), tolerance).State();
       }
-      if (state == TopAbs_IN) return i;
+      if (state != TopAbs_IN && state != TopAbs_ON) continue;
+      found = i;
+      nearest = projection.LowerDistance();
     }
-    return 0;
+    return found;
   }
 
   // The face's coordinate system as a region reports it: the first vertex
@@ -144,7 +175,7 @@ void BM_SelectFace_Kernel(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) {
     const gp_Pnt p = site.point.Translated(gp_Vec(site.along) * (1e-4 * (k++ % 1000)));
-    const int found = faces.faceAt(p, true);
+    const int found = faces.clearOfEdges(p) ? faces.faceAt(p, true) : 0;
     if (!found) return state.SkipWithError("no face");
     benchmark::DoNotOptimize(faces.keptFrameOf(found));
   }
@@ -182,7 +213,7 @@ void BM_FirstSelectFace_Kernel(benchmark::State& state) {
   if (!site.found) return state.SkipWithError("no face site");
   KernelFaces faces(subject(state));
   for (auto _ : state) {
-    const int found = faces.faceAt(site.point, false);
+    const int found = faces.clearOfEdges(site.point) ? faces.faceAt(site.point, false) : 0;
     if (!found) return state.SkipWithError("no face");
     benchmark::DoNotOptimize(faces.frameOf(found));
   }
