@@ -296,15 +296,20 @@ struct KernelEdges {
       boxes[static_cast<std::size_t>(i - 1)].Enlarge(0.1);
     }
   }
-  // The first edge within the aperture of p: the distance to the edges in range.
+  // The nearest edge within the aperture of p: the distance to the edges in
+  // range.
   int edgeAt(const gp_Pnt& p) const {
     const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(p);
+    int found = 0;
+    double nearest = 0.1;
     for (int i = 1; i <= map.Extent(); ++i) {
       if (boxes[static_cast<std::size_t>(i - 1)].IsOut(p)) continue;
       BRepExtrema_DistShapeShape d(vertex, map(i));
-      if (d.IsDone() && d.Value() <= 0.1) return i;
+      if (!d.IsDone() || d.Value() > nearest) continue;
+      found = i;
+      nearest = d.Value();
     }
-    return 0;
+    return found;
   }
 };
 
