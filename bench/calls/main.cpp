@@ -40,6 +40,9 @@ class TableReporter : public benchmark::ConsoleReporter {
       const int subject = numbered ? std::atoi(arg.c_str()) : 0;
       const double scale = run.iterations ? 1.0 / static_cast<double>(run.iterations) : 0;
       Times t{run.cpu_accumulated_time * 1e3 * scale, run.real_accumulated_time * 1e3 * scale};
+      // A call whose work runs in child processes reports all of its CPU.
+      if (auto counter = run.counters.find("cpu_ms"); counter != run.counters.end())
+        t.cpu = counter->second;
       const std::string suffix = "_Kernel";
       if (call.size() > suffix.size() &&
           call.compare(call.size() - suffix.size(), suffix.size(), suffix) == 0)

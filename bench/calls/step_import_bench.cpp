@@ -1,5 +1,9 @@
-// The STEP import of the plates.
+// The STEP import of the plates and the shared models. The import reads in
+// a child process, whose CPU the process's own clock leaves out: the
+// module's side reports both as the counter cpu_ms, which the table takes.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
@@ -32,22 +36,42 @@ std::string plateStep(int faces) {
   }
   return path;
 }
+// A plate's file, or a shared model's.
+std::string stepFile(int argument) {
+  if (argument > 0) return plateStep(argument);
+  return std::string(NB_SOURCE_DIR) + "/../shared/models/" + sharedModelName(-argument);
+}
+
+// CPU milliseconds spent so far by this process, or by its ended children.
+double cpuMs(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void BM_StepImport(benchmark::State& state) {
-  const std::string path = plateStep(subjectArgument(state));
+  const int argument = subjectArgument(state);
+  const std::string path = stepFile(argument);
+  double cpu = 0;
   for (auto _ : state) {
+    const double self = cpuMs(RUSAGE_SELF), children = cpuMs(RUSAGE_CHILDREN);
     nbemu::modeler::ImportResult imported = nbemu::modeler::importStep(path);
+    cpu += cpuMs(RUSAGE_SELF) - self + cpuMs(RUSAGE_CHILDREN) - children;
     if (!imported.root || imported.root->solids.size() != 1)
       return state.SkipWithError(imported.error.c_str());
     state.PauseTiming();
-    if (nbemu::geometryOf(*imported.root->solids[0])->faceCount() != subjectArgument(state))
+    if (argument > 0 &&
+        nbemu::geometryOf(*imported.root->solids[0])->faceCount() != subjectArgument(state))
       state.SkipWithError("faces lost");
     for (AcDb3dSolid* solid : imported.root->solids) delete solid;
     state.ResumeTiming();
   }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 // The kernel's plain reader, with the same healing settings.
 void BM_StepImport_Kernel(benchmark::State& state) {
-  const std::string path = plateStep(subjectArgument(state));
+  const std::string path = stepFile(subjectArgument(state));
   nbemu::modeler::boundStepHealing();
   for (auto _ : state) {
     STEPControl_Reader reader;
@@ -59,7 +83,15 @@ void BM_StepImport_Kernel(benchmark::State& state) {
 
 }  // namespace
 
+// The models read in a fraction of a second: three times each.
+void modelReads(benchmark::internal::Benchmark* b) {
+  withModels(b);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
+}
+
 BENCHMARK(BM_StepImport)->Apply(stepSizes);
+BENCHMARK(BM_StepImport)->Apply(modelReads);
 BENCHMARK(BM_StepImport_Kernel)->Apply(stepSizes);
+BENCHMARK(BM_StepImport_Kernel)->Apply(modelReads);
 
 }  // namespace nbbench

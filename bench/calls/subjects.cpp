@@ -1,11 +1,26 @@
 #include "bench/calls/subjects.h"
 
 #include <unistd.h>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <BinTools.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +28,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_install_folder.h"
 #include "emulator/db/object_access.h"
@@ -108,6 +125,109 @@ int subjectArgument(const benchmark::State& state) {
 const TopoDS_Shape& subject(const benchmark::State& state) {
   const int argument = subjectArgument(state);
   return argument < 0 ? sharedModel(-argument) : plate(argument);
+}
+
+namespace {
+
+// The clearance a face site keeps from every edge: the aperture, the steps
+// and some room.
+constexpr double kClearance = 0.3;
+
+// The point inside face farthest from edges among a grid of samples of its
+// parameters; found false when none keeps the clearance.
+Site clearestPoint(const TopoDS_Face& face, const TopoDS_Shape& edges) {
+  Site site;
+  const BRepAdaptor_Surface surface(face);
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  constexpr int kSamples = 12;
+  double best = kClearance;
+  for (int a = 1; a < kSamples; ++a)
+    for (int b = 1; b < kSamples; ++b) {
+      const double u = u0 + (u1 - u0) * a / kSamples, v = v0 + (v1 - v0) * b / kSamples;
+      BRepClass_FaceClassifier inside(face, gp_Pnt2d(u, v), BRep_Tool::Tolerance(face));
+      if (inside.State() != TopAbs_IN) continue;
+      gp_Pnt p;
+      gp_Vec du, dv;
+      surface.D1(u, v, p, du, dv);
+      BRepExtrema_DistShapeShape distance(BRepBuilderAPI_MakeVertex(p).Vertex(), edges);
+      if (!distance.IsDone() || distance.Value() <= best || du.Magnitude() < 1e-12) continue;
+      best = distance.Value();
+      site = Site{true, p, gp_Dir(du)};
+    }
+  return site;
+}
+
+Site findFaceSite(const TopoDS_Shape& shape) {
+  TopTools_IndexedMapOfShape faces, edges;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  TopoDS_Compound allEdges;
+  BRep_Builder builder;
+  builder.MakeCompound(allEdges);
+  for (int j = 1; j <= edges.Extent(); ++j) builder.Add(allEdges, edges(j));
+  std::vector<std::pair<double, int>> planar;  // area, face
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    if (BRepAdaptor_Surface(TopoDS::Face(faces(i)), false).GetType() != GeomAbs_Plane) continue;
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(faces(i), props);
+    planar.emplace_back(props.Mass(), i);
+  }
+  std::sort(planar.rbegin(), planar.rend());
+  for (const auto& [area, i] : planar) {
+    Site site = clearestPoint(TopoDS::Face(faces(i)), allEdges);
+    if (site.found) return site;
+  }
+  return Site();
+}
+
+// The middle of the longest straight edge that two faces share (a seam
+// has one face).
+Site findEdgeSite(const TopoDS_Shape& shape) {
+  TopTools_IndexedDataMapOfShapeListOfShape faces;
+  TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+  Site site;
+  double longest = 0;
+  for (int j = 1; j <= faces.Extent(); ++j) {
+    if (faces(j).Extent() != 2) continue;
+    const TopoDS_Edge& edge = TopoDS::Edge(faces.FindKey(j));
+    const BRepAdaptor_Curve curve(edge);
+    if (curve.GetType() != GeomAbs_Line) continue;
+    const gp_Pnt start = curve.Value(curve.FirstParameter());
+    const gp_Pnt end = curve.Value(curve.LastParameter());
+    if (start.Distance(end) <= longest) continue;
+    longest = start.Distance(end);
+    site = Site{true, gp_Pnt((start.XYZ() + end.XYZ()) / 2), gp_Dir(gp_Vec(start, end))};
+  }
+  return site;
+}
+
+const Site& siteOf(const benchmark::State& state, bool face) {
+  static std::map<std::pair<int, bool>, Site> found;
+  const int argument = subjectArgument(state);
+  auto it = found.find({argument, face});
+  if (it != found.end()) return it->second;
+  Site site;
+  if (argument > 0)  // the plate: its top face and front top edge
+    site = face ? Site{true, gp_Pnt(10, 10, 2), gp::DX()} : Site{true, gp_Pnt(5, 0, 2), gp::DX()};
+  else if (!subject(state).IsNull())
+    site = face ? findFaceSite(subject(state)) : findEdgeSite(subject(state));
+  return found.emplace(std::make_pair(argument, face), site).first->second;
+}
+
+}  // namespace
+
+std::string Site::typed(int k) const {
+  const gp_Pnt p = point.Translated(gp_Vec(along) * (1e-4 * k));
+  return nbbench::point(p.X(), p.Y(), p.Z());
+}
+
+const Site& faceSite(const benchmark::State& state) {
+  return siteOf(state, true);
+}
+
+const Site& edgeSite(const benchmark::State& state) {
+  return siteOf(state, false);
 }
 
 std::string point(double x, double y, double z) {

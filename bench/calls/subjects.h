@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <TopoDS_Shape.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
 
 #include <string>
 
@@ -47,8 +49,23 @@ struct Host {
   lisp::Value eval(const std::string& text);
 };
 
-// The kernel's route to the edge at the typed point on the plate's front top
-// edge (x from 5 on, y 0, z 2): boxes, then the distance to the edges in range.
+// Where the pick benchmarks click, found by the kernel: inside the largest
+// planar face, clear of every edge (on a plate its top face at 10,10,2), and
+// the middle of the longest straight edge between two faces (on a plate its
+// front top edge at 5,0,2). Picks step from the point along the direction,
+// up to 0.1 mm, so that no pick repeats the one before it.
+struct Site {
+  bool found = false;
+  gp_Pnt point;
+  gp_Dir along;
+  // The point k steps on, as typed at a point prompt.
+  std::string typed(int k) const;
+};
+const Site& faceSite(const benchmark::State& state);
+const Site& edgeSite(const benchmark::State& state);
+
+// The kernel's route to the edge at the edge site (x from 5 on, y 0, z 2 on
+// a plate): boxes, then the distance to the edges in range.
 void edgeKernel(benchmark::State& state);
 
 // The kernel's share of subentity calls: an entity for each face of the

@@ -46,31 +46,50 @@ bool FaceData::planar() const {
   return *planar_;
 }
 
+const TopoDS_Wire& FaceData::outerWire() const {
+  if (!outerWire_) outerWire_ = BRepTools::OuterWire(face_);
+  return *outerWire_;
+}
+
 void FaceData::buildLoops() const {
   looped_ = true;
-  constexpr int kFewLoops = 8;  // one classifier for the face is as quick
+  // One classifier for the whole face tests the point against the polygons
+  // of every loop; loop by loop only the holes near it are asked.
   int count = 0;
-  for (TopExp_Explorer w(face_, TopAbs_WIRE); w.More() && count <= kFewLoops; w.Next()) ++count;
-  if (count <= kFewLoops) return;
+  for (TopExp_Explorer w(face_, TopAbs_WIRE); w.More() && count < 2; w.Next()) ++count;
+  if (count < 2) return;
   // On a closed surface a point may come in another period than the loops'
   // boxes: the face's own classifier puts it back first.
   const BRepAdaptor_Surface surface(face_, false);
   if (surface.IsUPeriodic() || surface.IsVPeriodic()) return;
-  const TopoDS_Wire outer = BRepTools::OuterWire(face_);
-  if (outer.IsNull()) return;
-  BRep_Builder builder;
-  auto loopOf = [&](const TopoDS_Wire& wire) {
-    Loop loop;
-    loop.alone = TopoDS::Face(face_.EmptyCopied());
-    builder.Add(loop.alone, wire);
+  // Each loop's bounds once: they give its box and the kernel's outer wire,
+  // the first loop unless a later one's bounds hold those of the one taken.
+  struct Bounds {
+    TopoDS_Wire wire;
     double u0, u1, v0, v1;
-    BRepTools::UVBounds(face_, wire, u0, u1, v0, v1);
-    loop.box.Update(u0, v0, u1, v1);
+  };
+  std::vector<Bounds> bounds;
+  for (TopExp_Explorer w(face_, TopAbs_WIRE); w.More(); w.Next()) {
+    Bounds b{TopoDS::Wire(w.Current()), 0, 0, 0, 0};
+    BRepTools::UVBounds(face_, b.wire, b.u0, b.u1, b.v0, b.v1);
+    bounds.push_back(b);
+  }
+  std::size_t outer = 0;
+  for (std::size_t k = 1; k < bounds.size(); ++k) {
+    const Bounds& b = bounds[k];
+    const Bounds& o = bounds[outer];
+    if (b.u0 <= o.u0 && b.u1 >= o.u1 && b.v0 <= o.v0 && b.v1 >= o.v1) outer = k;
+  }
+  if (!outerWire_) outerWire_ = bounds[outer].wire;
+  auto loopOf = [](const Bounds& b) {
+    Loop loop;
+    loop.wire = b.wire;
+    loop.box.Update(b.u0, b.v0, b.u1, b.v1);
     return loop;
   };
-  loops_.push_back(loopOf(outer));
-  for (TopExp_Explorer w(face_, TopAbs_WIRE); w.More(); w.Next())
-    if (!w.Current().IsSame(outer)) loops_.push_back(loopOf(TopoDS::Wire(w.Current())));
+  loops_.push_back(loopOf(bounds[outer]));
+  for (std::size_t k = 0; k < bounds.size(); ++k)
+    if (k != outer) loops_.push_back(loopOf(bounds[k]));
   Handle(Bnd_HArray1OfBox2d) boxes = new Bnd_HArray1OfBox2d(1, static_cast<int>(loops_.size()) - 1);
   Bnd_Box2d all;
   for (std::size_t i = 1; i < loops_.size(); ++i) {
@@ -82,9 +101,12 @@ void FaceData::buildLoops() const {
 }
 
 TopAbs_State FaceData::classifyAlone(const Loop& loop, double u, double v) const {
-  if (!loop.classifier)
-    loop.classifier =
-        std::make_unique<BRepTopAdaptor_FClass2d>(loop.alone, BRep_Tool::Tolerance(face_));
+  if (!loop.classifier) {
+    // The face bounded by that loop alone.
+    TopoDS_Face alone = TopoDS::Face(face_.EmptyCopied());
+    BRep_Builder().Add(alone, loop.wire);
+    loop.classifier = std::make_unique<BRepTopAdaptor_FClass2d>(alone, BRep_Tool::Tolerance(face_));
+  }
   return loop.classifier->Perform(gp_Pnt2d(u, v));
 }
 
@@ -132,24 +154,33 @@ const std::optional<FaceData::Frame>& FaceData::frame() const {
   if (framed_) return frame_;
   framed_ = true;
   try {
-    BRepAdaptor_Surface surface(face_);
-    double u0, u1, v0, v1;
-    BRepTools::UVBounds(face_, u0, u1, v0, v1);
+    BRepAdaptor_Surface surface(face_, false);
+    // A plane's derivatives are the same at every point: its bounds are
+    // only wanted for the middle, the origin of a face without vertices.
+    const bool plane = surface.GetType() == GeomAbs_Plane;
+    std::optional<gp_Pnt> corner;
+    const TopoDS_Wire& outer = outerWire();
+    if (!outer.IsNull()) {
+      TopExp_Explorer vertex(outer, TopAbs_VERTEX);
+      if (vertex.More()) corner = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
+    }
+    double u = 0, v = 0;
+    if (!plane || !corner) {
+      if (!plane) surface.Initialize(face_);
+      double u0, u1, v0, v1;
+      BRepTools::UVBounds(face_, u0, u1, v0, v1);
+      u = (u0 + u1) / 2;
+      v = (v0 + v1) / 2;
+    }
     gp_Pnt middle;
     gp_Vec du, dv;
-    surface.D1((u0 + u1) / 2, (v0 + v1) / 2, middle, du, dv);
+    surface.D1(u, v, middle, du, dv);
     gp_Vec normal = du.Crossed(dv);
     if (normal.Magnitude() <= gp::Resolution() || du.Magnitude() <= gp::Resolution()) return frame_;
     normal.Normalize();
     if (face_.Orientation() == TopAbs_REVERSED) normal.Reverse();
     Frame frame{middle, du.Normalized(), normal};
-    const TopoDS_Wire outer = BRepTools::OuterWire(face_);
-    if (!outer.IsNull()) {
-      TopExp_Explorer vertex(outer, TopAbs_VERTEX);
-      if (vertex.More())
-        frame.origin =
-            ontoSurface(face_, surface, BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current())));
-    }
+    if (corner) frame.origin = ontoSurface(face_, surface, *corner);
     frame_ = frame;
   } catch (const Standard_Failure&) {
     frame_.reset();

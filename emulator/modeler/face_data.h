@@ -16,6 +16,7 @@
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <TopAbs_State.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
@@ -28,9 +29,13 @@ class FaceData {
   const TopoDS_Face& face() const { return face_; }
   bool planar() const;
   // Where the surface point (u, v) lies against the face's loops. A face
-  // with many loops has each loop classified apart, and only the loops whose
-  // box holds the point are asked: the cost does not grow with the holes.
+  // with holes has each loop classified apart, and only the loops whose box
+  // holds the point are asked: the cost does not grow with the holes.
   TopAbs_State classify(double u, double v) const;
+
+  // The kernel's outer wire of the face (cached: the kernel works it out
+  // from the bounds of every loop).
+  const TopoDS_Wire& outerWire() const;
 
   // The face's plane as a region gives it: the origin is the first vertex of
   // the outer wire, put onto the surface (a vertex carries tolerance and may
@@ -48,10 +53,10 @@ class FaceData {
   const std::optional<Frame>& frame() const;
 
  private:
-  // One loop of a face with many: its box in the surface's parameters and
+  // One loop of a face with holes: its box in the surface's parameters and
   // a classifier of the face bounded by that loop alone (built when asked).
   struct Loop {
-    TopoDS_Face alone;
+    TopoDS_Wire wire;
     Bnd_Box2d box;
     mutable std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
   };
@@ -60,9 +65,10 @@ class FaceData {
 
   TopoDS_Face face_;
   mutable std::optional<bool> planar_;
-  mutable std::unique_ptr<BRepTopAdaptor_FClass2d> classifier_;  // few loops
+  mutable std::unique_ptr<BRepTopAdaptor_FClass2d> classifier_;  // one loop
+  mutable std::optional<TopoDS_Wire> outerWire_;
   mutable bool looped_ = false;
-  mutable std::vector<Loop> loops_;  // many loops: the outer one first
+  mutable std::vector<Loop> loops_;  // with holes: the outer loop first
   mutable std::unique_ptr<Bnd_BoundSortBox2d> holes_;
   mutable std::optional<double> area_;
   mutable std::optional<Bnd_Box> extents_;

@@ -4,10 +4,9 @@
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <NCollection_IncAllocator.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
@@ -38,30 +37,39 @@ bool Geometry::hasSolid() const {
 }
 
 namespace {
-// The seam edges of shape by allEdges' index: an edge that one face uses in
-// both directions (where a closed surface meets itself). The kernel's closed
-// flag is no test: after a Boolean, a real edge on a cylinder's seam line
-// keeps the seam's two curves on the surface, though each face uses it once.
-std::vector<bool> seamEdges(const TopTools_IndexedMapOfShape& faces,
-                            const TopTools_IndexedMapOfShape& allEdges) {
-  std::vector<bool> seam(static_cast<std::size_t>(allEdges.Extent()) + 1, false);
-  std::vector<int> forward, reversed;  // edge indices met on the face
+// What one walk over the faces' edges finds of each edge: the faces that
+// use it, ascending, and whether it is a seam, an edge that one face uses
+// in both directions (where a closed surface meets itself). The kernel's
+// closed flag is no test: after a Boolean, a real edge on a cylinder's seam
+// line keeps the seam's two curves on the surface, though each face uses it
+// once.
+struct EdgeUse {
+  std::vector<int> faces;
+  bool seam = false;
+};
+
+// The edges of the faces numbered as the walk meets them first (as the
+// kernel's map of the shape's edges numbers them when every edge lies on
+// a face), with their uses.
+void walkFaceEdges(const TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
+                   std::vector<EdgeUse>& uses) {
+  std::vector<std::pair<int, bool>> met;  // (edge index, forward) on one face
+  TopExp_Explorer e;
   for (int f = 1; f <= faces.Extent(); ++f) {
-    forward.clear();
-    reversed.clear();
-    for (TopExp_Explorer e(faces(f), TopAbs_EDGE); e.More(); e.Next()) {
-      const int index = allEdges.FindIndex(e.Current());
-      if (e.Current().Orientation() == TopAbs_FORWARD) forward.push_back(index);
-      if (e.Current().Orientation() == TopAbs_REVERSED) reversed.push_back(index);
+    met.clear();
+    for (e.Init(faces(f), TopAbs_EDGE); e.More(); e.Next()) {
+      const int index = edges.Add(e.Current());
+      if (static_cast<std::size_t>(index) > uses.size()) uses.emplace_back();
+      std::vector<int>& on = uses[static_cast<std::size_t>(index - 1)].faces;
+      if (on.empty() || on.back() != f) on.push_back(f);
+      const TopAbs_Orientation o = e.Current().Orientation();
+      if (o == TopAbs_FORWARD || o == TopAbs_REVERSED) met.emplace_back(index, o == TopAbs_FORWARD);
     }
-    std::sort(forward.begin(), forward.end());
-    std::sort(reversed.begin(), reversed.end());
-    std::vector<int> both;
-    std::set_intersection(forward.begin(), forward.end(), reversed.begin(), reversed.end(),
-                          std::back_inserter(both));
-    for (int index : both) seam[static_cast<std::size_t>(index)] = true;
+    std::sort(met.begin(), met.end());
+    for (std::size_t k = 1; k < met.size(); ++k)
+      if (met[k].first == met[k - 1].first && met[k].second != met[k - 1].second)
+        uses[static_cast<std::size_t>(met[k].first - 1)].seam = true;
   }
-  return seam;
 }
 }  // namespace
 
@@ -70,22 +78,25 @@ void Geometry::buildMaps() const {
   mapped_ = true;
   if (shape_.IsNull()) return;
   TopExp::MapShapes(shape_, TopAbs_FACE, faces_);
-  TopTools_IndexedMapOfShape allEdges;
-  TopExp::MapShapes(shape_, TopAbs_EDGE, allEdges);
-  TopTools_IndexedDataMapOfShapeListOfShape ancestors;
-  TopExp::MapShapesAndUniqueAncestors(shape_, TopAbs_EDGE, TopAbs_FACE, ancestors);
-  const std::vector<bool> seam = seamEdges(faces_, allEdges);
-  edges_.reserve(static_cast<std::size_t>(allEdges.Extent()));
-  edgeFaces_.reserve(static_cast<std::size_t>(allEdges.Extent()));
-  for (int i = 1; i <= allEdges.Extent(); ++i) {
-    const TopoDS_Edge& edge = TopoDS::Edge(allEdges(i));
-    if (BRep_Tool::Degenerated(edge) || seam[static_cast<std::size_t>(i)]) continue;
-    std::vector<int> faces;
-    if (const TopTools_ListOfShape* list = ancestors.Seek(edge))
-      for (const TopoDS_Shape& f : *list) faces.push_back(faces_.FindIndex(TopoDS::Face(f)));
-    std::sort(faces.begin(), faces.end());
+  TopTools_IndexedMapOfShape walked(1, new NCollection_IncAllocator());
+  std::vector<EdgeUse> uses;
+  walkFaceEdges(faces_, walked, uses);
+  // An edge on no face (a wire beside a solid) comes elsewhere in the
+  // kernel's order: then the kernel's map gives the order.
+  TopTools_IndexedMapOfShape all;
+  const bool freeEdges =
+      shape_.ShapeType() != TopAbs_FACE && TopExp_Explorer(shape_, TopAbs_EDGE, TopAbs_FACE).More();
+  if (freeEdges) TopExp::MapShapes(shape_, TopAbs_EDGE, all);
+  const TopTools_IndexedMapOfShape& order = freeEdges ? all : walked;
+  edges_.reserve(static_cast<std::size_t>(order.Extent()));
+  edgeFaces_.reserve(static_cast<std::size_t>(order.Extent()));
+  for (int i = 1; i <= order.Extent(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(order(i));
+    const int index = freeEdges ? walked.FindIndex(edge) : i;
+    EdgeUse* use = index > 0 ? &uses[static_cast<std::size_t>(index - 1)] : nullptr;
+    if (BRep_Tool::Degenerated(edge) || (use && use->seam)) continue;
     edges_.push_back(edge);
-    edgeFaces_.push_back(std::move(faces));
+    edgeFaces_.push_back(use ? std::move(use->faces) : std::vector<int>());
   }
 }
 

@@ -1,14 +1,19 @@
 // What a solid keeps of its faces: a region's plane on a face whose
-// vertices lie off it within their tolerance, picks on a face with many
-// holes, and the data a face's entity shares with its solid.
+// vertices lie off it within their tolerance, the same plane as the long
+// way works it out, picks on a face with many holes, and the data a face's
+// entity shares with its solid.
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Pln.hxx>
 
 #include "emulator/db/object_access.h"
 #include "emulator/modeler/face_data.h"
@@ -95,6 +100,61 @@ TEST_F(ModelerTest, PicksOnAFaceWithManyHoles) {
       AcDbRegion::cast(face.get())->getNormal(normal);
       EXPECT_TRUE(normal.isEqualTo(AcGeVector3d(0, 0, 1))) << c.at.x << "," << c.at.y;
     }
+}
+
+// A planar face's frame the long way: the surface bounded by the face, its
+// derivatives at the middle of the face's bounds, the first vertex of the
+// kernel's outer wire put onto the plane.
+nbemu::FaceData::Frame longWayFrame(const TopoDS_Face& face) {
+  BRepAdaptor_Surface surface(face);
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  gp_Pnt middle;
+  gp_Vec du, dv;
+  surface.D1((u0 + u1) / 2, (v0 + v1) / 2, middle, du, dv);
+  gp_Vec normal = du.Crossed(dv).Normalized();
+  if (face.Orientation() == TopAbs_REVERSED) normal.Reverse();
+  nbemu::FaceData::Frame frame{middle, du.Normalized(), normal};
+  const TopoDS_Wire outer = BRepTools::OuterWire(face);
+  TopExp_Explorer vertex(outer, TopAbs_VERTEX);
+  if (vertex.More()) {
+    const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
+    const gp_Pln plane = surface.Plane();
+    const gp_Vec n(plane.Axis().Direction());
+    frame.origin = p.Translated(-n * gp_Vec(plane.Location(), p).Dot(n));
+  }
+  return frame;
+}
+
+void expectSame(const gp_XYZ& got, const gp_XYZ& want) {
+  EXPECT_EQ(got.X(), want.X());
+  EXPECT_EQ(got.Y(), want.Y());
+  EXPECT_EQ(got.Z(), want.Z());
+}
+
+TEST_F(ModelerTest, OuterWiresAndPlanesOfFacesAreTheKernelsToTheLastBit) {
+  const TopoDS_Shape shapes[] = {plateWithHoles(), sharedModelShape("small-cover-1mm.step"),
+                                 sharedModelShape("countersunk-plate-6mm.step")};
+  int planes = 0;
+  for (const TopoDS_Shape& shape : shapes) {
+    ASSERT_FALSE(shape.IsNull());
+    const nbemu::Geometry geometry(shape);
+    for (int f = 1; f <= geometry.faceCount(); ++f) {
+      const nbemu::FaceData& data = *geometry.faceData(f);
+      SCOPED_TRACE("face " + std::to_string(f));
+      // A first pick sorts the face's loops, which tells the outer one too.
+      data.classify(0, 0);
+      EXPECT_TRUE(data.outerWire().IsEqual(BRepTools::OuterWire(data.face())));
+      if (BRepAdaptor_Surface(data.face()).GetType() != GeomAbs_Plane) continue;
+      ++planes;
+      ASSERT_TRUE(data.frame());
+      const nbemu::FaceData::Frame want = longWayFrame(data.face());
+      expectSame(data.frame()->origin.XYZ(), want.origin.XYZ());
+      expectSame(data.frame()->x.XYZ(), want.x.XYZ());
+      expectSame(data.frame()->normal.XYZ(), want.normal.XYZ());
+    }
+  }
+  EXPECT_GT(planes, 40);
 }
 
 TEST_F(ModelerTest, FaceEntitiesShareTheirSolidsFaceData) {

@@ -22,6 +22,16 @@ std::vector<EntityPtr> subents(const AcDbEntity& entity, AcDb::SubentType type) 
   return all;
 }
 
+TopoDS_Shape sharedModelShape(const char* file) {
+  nbemu::modeler::ImportResult imported =
+      nbemu::modeler::importStep(std::string(NB_SOURCE_DIR) + "/../shared/models/" + file);
+  TopoDS_Shape shape;
+  if (!imported.root) return shape;
+  if (!imported.root->solids.empty()) shape = nbemu::geometryOf(*imported.root->solids[0])->shape();
+  for (AcDb3dSolid* solid : imported.root->solids) delete solid;
+  return shape;
+}
+
 double volumeOf(const AcDbEntity& entity) {
   GProp_GProps props;
   BRepGProp::VolumeProperties(nbemu::geometryOf(entity)->shape(), props);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <TopoDS_Shape.hxx>
+
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,8 @@ EntityPtr subent(const AcDbEntity& entity, AcDb::SubentType type, int index);
 // Every subentity of type, index 1 up to the first null.
 std::vector<EntityPtr> subents(const AcDbEntity& entity, AcDb::SubentType type);
 double volumeOf(const AcDbEntity& entity);
+// The solid of a file of ../shared/models (a null shape when it has none).
+TopoDS_Shape sharedModelShape(const char* file);
 AcDbExtents extentsOf(const AcDbEntity& entity);
 
 // The paths at a marker, freed by the holder.

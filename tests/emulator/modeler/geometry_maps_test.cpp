@@ -1,0 +1,132 @@
+// A shape's subentity numbers: faces and edges in the order the kernel's
+// maps list them, seam and degenerated edges left out, each edge with the
+// faces that use it; the boxes those numbers carry. Checked against the
+// kernel's own maps and boxes on shapes that have seams, degenerated
+// edges, edges on no face and a shared model.
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "emulator/db/object_access.h"
+#include "emulator/modeler/geometry.h"
+#include "tests/emulator/modeler/modeler_fixtures.h"
+
+namespace nbtest {
+namespace {
+
+// The numbering worked out from the kernel's maps one piece at a time.
+struct Numbering {
+  std::vector<TopoDS_Edge> edges;
+  std::vector<std::vector<int>> facesOfEdge;
+};
+
+Numbering kernelNumbering(const TopoDS_Shape& shape) {
+  TopTools_IndexedMapOfShape faces, edges;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  TopTools_IndexedDataMapOfShapeListOfShape ancestors;
+  TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, ancestors);
+  Numbering n;
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
+    if (BRep_Tool::Degenerated(edge)) continue;
+    bool seam = false;
+    std::vector<int> on;
+    if (const TopTools_ListOfShape* list = ancestors.Seek(edge))
+      for (const TopoDS_Shape& face : *list) {
+        on.push_back(faces.FindIndex(face));
+        bool forward = false, reversed = false;
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+          if (e.Current().IsSame(edge)) {
+            forward |= e.Current().Orientation() == TopAbs_FORWARD;
+            reversed |= e.Current().Orientation() == TopAbs_REVERSED;
+          }
+        seam |= forward && reversed;
+      }
+    if (seam) continue;
+    std::sort(on.begin(), on.end());
+    n.edges.push_back(edge);
+    n.facesOfEdge.push_back(on);
+  }
+  return n;
+}
+
+TopoDS_Shape plateWithHole() {
+  return BRepAlgoAPI_Cut(
+             BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(20, 20, 2)).Shape(),
+             BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10, 10, -1), gp::DZ()), 3, 4).Shape())
+      .Shape();
+}
+
+// A loose line first, then a box: the line's edge comes first in the
+// kernel's order though it lies on no face.
+TopoDS_Shape lineBesideBox() {
+  TopoDS_Compound compound;
+  BRep_Builder builder;
+  builder.MakeCompound(compound);
+  builder.Add(compound, BRepBuilderAPI_MakeEdge(gp_Pnt(-5, 0, 0), gp_Pnt(-5, 5, 0)).Edge());
+  builder.Add(compound, BRepPrimAPI_MakeBox(1, 2, 3).Shape());
+  return compound;
+}
+
+// The box is the kernel's box of the subentity alone, to the last bit.
+void expectKernelsBox(const TopoDS_Shape& subentity, const Bnd_Box& box) {
+  Bnd_Box expected;
+  BRepBndLib::Add(subentity, expected, false);
+  double want[6], got[6];
+  expected.Get(want[0], want[1], want[2], want[3], want[4], want[5]);
+  box.Get(got[0], got[1], got[2], got[3], got[4], got[5]);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(got[k], want[k]);
+}
+
+TEST_F(ModelerTest, SubentityNumbersFollowTheKernelsMaps) {
+  const struct {
+    const char* name;
+    TopoDS_Shape shape;
+  } cases[] = {
+      {"plate with a hole (a seam)", plateWithHole()},
+      {"sphere (degenerated edges)", BRepPrimAPI_MakeSphere(4).Shape()},
+      {"line beside a box", lineBesideBox()},
+      {"shared model", sharedModelShape("motor-bracket-2mm.step")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.shape.IsNull());
+    const nbemu::Geometry geometry(c.shape);
+    const Numbering expected = kernelNumbering(c.shape);
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(c.shape, TopAbs_FACE, faces);
+    ASSERT_EQ(geometry.faceCount(), faces.Extent());
+    for (int i = 1; i <= faces.Extent(); ++i) {
+      SCOPED_TRACE("face " + std::to_string(i));
+      EXPECT_TRUE(geometry.face(i).IsSame(faces(i)));
+      expectKernelsBox(faces(i), geometry.faceBox(i));
+    }
+    ASSERT_EQ(geometry.edgeCount(), static_cast<int>(expected.edges.size()));
+    for (int j = 1; j <= geometry.edgeCount(); ++j) {
+      SCOPED_TRACE("edge " + std::to_string(j));
+      const std::size_t at = static_cast<std::size_t>(j - 1);
+      EXPECT_TRUE(geometry.edge(j).IsSame(expected.edges[at]));
+      EXPECT_EQ(geometry.facesOfEdge(j), expected.facesOfEdge[at]);
+      expectKernelsBox(expected.edges[at], geometry.edgeBox(j));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nbtest
