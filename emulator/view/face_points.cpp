@@ -23,6 +23,7 @@ namespace {
 
 // Tries at most this many points of a face before giving up.
 constexpr std::size_t kTriesPerFace = 48;
+constexpr std::size_t kFirstTries = 4;
 
 bool sameLeaf(const ScenePick& pick, const SceneLeaf& leaf) {
   return pick.innermost == leaf.id && pick.containers == leaf.containers;
@@ -60,8 +61,15 @@ std::string shortPointText(const AcGePoint3d& p) {
 std::optional<std::string> facePointText(Session& session, const SceneLeaf& leaf, int face) {
   const Geometry* g = nbemu::geometryOf(*leaf.entity);
   if (!g || face < 1 || face > g->faceCount()) return std::nullopt;
-  for (const gp_Pnt& p : faceCandidates(*g, face, kTriesPerFace))
-    if (auto text = hitting(session, leaf, p, face)) return text;
+  // A few first: the first point nearly always hits, and finding many
+  // costs on a face of many loops.
+  std::size_t tried = 0;
+  for (std::size_t most : {kFirstTries, kTriesPerFace}) {
+    const std::vector<gp_Pnt> points = faceCandidates(*g, face, most);
+    for (; tried < points.size(); ++tried)
+      if (auto text = hitting(session, leaf, points[tried], face)) return text;
+    if (points.size() < most) break;
+  }
   return std::nullopt;
 }
 

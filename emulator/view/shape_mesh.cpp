@@ -2,11 +2,11 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_Context.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
@@ -53,15 +53,6 @@ std::string curveKind(const TopoDS_Edge& edge) {
 namespace {
 
 constexpr double kAngularDeflection = 0.35;
-
-// Deflections from the shape's size: fine enough to look round, coarse
-// enough for a big part to mesh in a moment.
-double linearDeflection(const TopoDS_Shape& shape) {
-  Bnd_Box box;
-  BRepBndLib::Add(shape, box, false);
-  if (box.IsVoid()) return 0.01;
-  return std::max(0.001 * std::sqrt(box.SquareExtent()), 1e-4);
-}
 
 // The kernel's default mesher (Watson's Delaunay) and its check of each
 // face's loops both slow down by the square of the loops on a face: a plate
@@ -163,11 +154,18 @@ std::shared_ptr<const ShapeMesh> buildMesh(const Geometry& geometry) {
 
 }  // namespace
 
+// Deflections from the shape's size: fine enough to look round, coarse
+// enough for a big part to mesh in a moment. The size is that of the box of
+// the faces' boxes (the edges' for a shape of edges), which the geometry
+// keeps for picking: the same box as the kernel's of the whole shape,
+// without walking it again.
 double meshDeflection(const Geometry& geometry) {
-  static ShapeCache<double> cache;
-  const TopoDS_Shape& shape = geometry.shape();
-  if (shape.IsNull()) return linearDeflection(shape);
-  return cache.get(shape, [&] { return linearDeflection(shape); });
+  Bnd_Box box;
+  for (int i = 1; i <= geometry.faceCount(); ++i) box.Add(geometry.faceBox(i));
+  if (geometry.faceCount() == 0)
+    for (int j = 1; j <= geometry.edgeCount(); ++j) box.Add(geometry.edgeBox(j));
+  if (box.IsVoid()) return 0.01;
+  return std::max(0.001 * std::sqrt(box.SquareExtent()), 1e-4);
 }
 
 std::vector<float> faceTriangles(const Geometry& geometry, int index) {

@@ -51,7 +51,7 @@ std::string curveTypeName(int geomAbsCurveType);
 std::string surfaceKind(const TopoDS_Face& face);
 std::string curveKind(const TopoDS_Edge& edge);
 
-// The linear deflection geometry's shape is meshed with (cached).
+// The linear deflection geometry's shape is meshed with.
 double meshDeflection(const Geometry& geometry);
 
 // Triangles of face index of geometry meshed alone, as meshOf would mesh it
