@@ -24,11 +24,10 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
-#include <malloc.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/calls/subjects.h"
 #include "emulator/modeler/geometry.h"
@@ -93,12 +92,6 @@ std::optional<gp_Pnt> namedPoint(const std::string& line) {
   return gp_Pnt(p->x, p->y, p->z);
 }
 
-// The allocator tidies up after the last host's many frees at the next big
-// allocation: done here, untimed, it is not charged to what is timed.
-void settleHeap() {
-  malloc_trim(0);
-}
-
 // ---- The lit line, once the face has been lit before -------------------------------
 void BM_LitLine(benchmark::State& state) {
   Host host(subject(state));
@@ -131,16 +124,16 @@ void BM_LitLine_Kernel(benchmark::State& state) {
 // The face with every hole is sampled over its parameters.
 void litFirstTime(benchmark::State& state, int (*which)(const TopoDS_Shape&)) {
   const int index = which(subject(state));
+  // The hosts go after the loop: the allocator's tidying up after one is
+  // not charged to the next.
+  std::vector<std::unique_ptr<Host>> hosts;
   for (auto _ : state) {
     state.PauseTiming();
-    auto host = std::make_unique<Host>(BRepBuilderAPI_Copy(subject(state)).Shape());
-    lightFace(*host, index);
-    settleHeap();
+    hosts.push_back(std::make_unique<Host>(BRepBuilderAPI_Copy(subject(state)).Shape()));
+    Host& host = *hosts.back();
+    lightFace(host, index);
     state.ResumeTiming();
-    if (!namedPoint(nbemu::litLine(host->session))) return state.SkipWithError("no point");
-    state.PauseTiming();
-    host.reset();
-    state.ResumeTiming();
+    if (!namedPoint(nbemu::litLine(host.session))) return state.SkipWithError("no point");
   }
 }
 void BM_LitHoledFaceFirst(benchmark::State& state) {
@@ -184,16 +177,13 @@ void BM_LitPlainFaceFirst_Kernel(benchmark::State& state) {
 
 // ---- The page's scene of a part just added: its mesh and the page's data -----------
 void BM_PageScene(benchmark::State& state) {
+  std::vector<std::unique_ptr<Host>> hosts;  // as in litFirstTime
   for (auto _ : state) {
     state.PauseTiming();
-    auto host = std::make_unique<Host>(BRepBuilderAPI_Copy(subject(state)).Shape());
-    settleHeap();
+    hosts.push_back(std::make_unique<Host>(BRepBuilderAPI_Copy(subject(state)).Shape()));
     state.ResumeTiming();
-    const nbemu::ViewScene scene = nbemu::collectScene(host->session);
+    const nbemu::ViewScene scene = nbemu::collectScene(hosts.back()->session);
     benchmark::DoNotOptimize(nbemu::sceneToJson(scene).size());
-    state.PauseTiming();
-    host.reset();
-    state.ResumeTiming();
   }
 }
 // The kernel's mesh of the faces with the same mesher and parameters, and
