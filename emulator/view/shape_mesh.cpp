@@ -75,7 +75,7 @@ void meshShape(const TopoDS_Shape& shape, double deflection) {
   for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
     TopLoc_Location location;
     if (BRep_Tool::Triangulation(TopoDS::Face(f.Current()), location).IsNull()) {
-      BRepMesh_IncrementalMesh(shape, deflection, false, kAngularDeflection, false);
+      const BRepMesh_IncrementalMesh checked(shape, deflection, false, kAngularDeflection, false);
       break;
     }
   }
@@ -173,7 +173,8 @@ std::vector<float> faceTriangles(const Geometry& geometry, int index) {
   try {
     const TopoDS_Face face =
         TopoDS::Face(BRepBuilderAPI_Copy(geometry.face(index), true, false).Shape());
-    BRepMesh_IncrementalMesh(face, meshDeflection(geometry), false, kAngularDeflection, false);
+    const BRepMesh_IncrementalMesh mesh(face, meshDeflection(geometry), false, kAngularDeflection,
+                                        false);
     TopLoc_Location location;
     Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, location);
     if (tri.IsNull()) return corners;
