@@ -1,5 +1,5 @@
-// What the view costs: the transcript's line of what is lit and the page's
-// scene, on plates with a grid of holes (10 to 2,000 faces), each beside the
+// What the view costs: the transcript's line of what is lit, the page's
+// scene and a picture, on plates with a grid of holes (10 to 2,000 faces), each beside the
 // kernel's cheapest route to the same answer (BM_X beside BM_X_Kernel; the
 // table at the end gives the ratio); and the mesh and the page's data for a
 // prism of 2,000 faces, first and from the cache, beside the kernel's
@@ -35,6 +35,7 @@
 #include "emulator/view/lit_line.h"
 #include "emulator/view/scene_json.h"
 #include "emulator/view/shape_mesh.h"
+#include "emulator/view/snapshot.h"
 #include "emulator/view/view_scene.h"
 
 namespace nbbench {
@@ -215,6 +216,24 @@ void BM_PageScene_Kernel(benchmark::State& state) {
   }
 }
 
+// ---- A picture of a part just added ------------------------------------------------
+void BM_Snapshot(benchmark::State& state) {
+  const std::string path = callsInstallFolder() + "/view_bench.png";
+  std::vector<std::unique_ptr<Host>> hosts;  // as in litFirstTime
+  for (auto _ : state) {
+    state.PauseTiming();
+    hosts.push_back(std::make_unique<Host>(BRepBuilderAPI_Copy(subject(state)).Shape()));
+    state.ResumeTiming();
+    std::string error;
+    if (!nbemu::writeSnapshot(hosts.back()->session, path, error))
+      return state.SkipWithError(error.c_str());
+  }
+}
+// What the kernel does of it: the scene's mesh.
+void BM_Snapshot_Kernel(benchmark::State& state) {
+  BM_PageScene_Kernel(state);
+}
+
 void plates(benchmark::internal::Benchmark* b) {
   for (int n : {10, 100, 1000, 2000}) b->Arg(n);
   b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -232,6 +251,8 @@ BENCHMARK(BM_LitPlainFaceFirst)->Apply(platesFew);
 BENCHMARK(BM_LitPlainFaceFirst_Kernel)->Apply(platesFew);
 BENCHMARK(BM_PageScene)->Apply(platesFew);
 BENCHMARK(BM_PageScene_Kernel)->Apply(platesFew);
+BENCHMARK(BM_Snapshot)->Apply(platesFew);
+BENCHMARK(BM_Snapshot_Kernel)->Apply(platesFew);
 
 // ---- A prism over a 1,998-gon: its mesh and the page's data ------------------------
 constexpr int kPrismFaces = 2000;
