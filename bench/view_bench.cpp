@@ -32,6 +32,7 @@
 #include "bench/calls/subjects.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/picking/point_text.h"
+#include "emulator/view/face_candidates.h"
 #include "emulator/view/lit_line.h"
 #include "emulator/view/scene_json.h"
 #include "emulator/view/shape_mesh.h"
@@ -140,10 +141,28 @@ void litFirstTime(benchmark::State& state, int (*which)(const TopoDS_Shape&)) {
 void BM_LitHoledFaceFirst(benchmark::State& state) {
   litFirstTime(state, holedFace);
 }
-// The kind, then the face's classifier built and asked at the middles of
-// ever finer grids over the face's parameters until one is inside.
+// The kernel's mesh of a copy of the face alone, with the kind.
+void meshAlone(benchmark::State& state, const TopoDS_Face& face) {
+  const double deflection = nbemu::meshDeflection(nbemu::Geometry(subject(state)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const TopoDS_Shape copy = BRepBuilderAPI_Copy(face, true, false).Shape();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(BRepAdaptor_Surface(face, false).GetType());
+    BRepMesh_IncrementalMesh mesh(copy, deflection, false, 0.35, false);
+    benchmark::DoNotOptimize(mesh.IsDone());
+  }
+}
+
+// The same route as the view's: a face of few edges (the smallest plate's)
+// meshed alone; else the kind, then the face's classifier built and asked
+// at the middles of ever finer grids over its parameters until one is
+// inside.
 void BM_LitHoledFaceFirst_Kernel(benchmark::State& state) {
   const TopoDS_Face face = faceOf(subject(state), holedFace(subject(state)));
+  int edges = 0;
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) ++edges;
+  if (edges <= nbemu::kMostEdgesMeshed) return meshAlone(state, face);
   for (auto _ : state) {
     benchmark::DoNotOptimize(BRepAdaptor_Surface(face, false).GetType());
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
@@ -162,18 +181,8 @@ void BM_LitHoledFaceFirst_Kernel(benchmark::State& state) {
 void BM_LitPlainFaceFirst(benchmark::State& state) {
   litFirstTime(state, plainFace);
 }
-// The kind and the kernel's mesh of that face alone.
 void BM_LitPlainFaceFirst_Kernel(benchmark::State& state) {
-  const TopoDS_Face face = faceOf(subject(state), plainFace(subject(state)));
-  const double deflection = nbemu::meshDeflection(nbemu::Geometry(subject(state)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    const TopoDS_Shape copy = BRepBuilderAPI_Copy(face, true, false).Shape();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(BRepAdaptor_Surface(face, false).GetType());
-    BRepMesh_IncrementalMesh mesh(copy, deflection, false, 0.35, false);
-    benchmark::DoNotOptimize(mesh.IsDone());
-  }
+  meshAlone(state, faceOf(subject(state), plainFace(subject(state))));
 }
 
 // ---- The page's scene of a part just added: its mesh and the page's data -----------
