@@ -54,11 +54,11 @@ std::string curveKind(const TopoDS_Edge& edge);
 // The linear deflection geometry's shape is meshed with.
 double meshDeflection(const Geometry& geometry);
 
-// Triangles of face index of geometry meshed alone, as meshOf would mesh it
-// within the whole shape: corners in the shape's coordinates (as floats, as
-// the mesh keeps them), three a triangle. A copy of the face is meshed, so
-// the shape keeps no triangulation of it and the answer does not depend on
-// what was meshed before.
+// Triangles of face index of geometry meshed alone by the kernel's default
+// mesher, with meshOf's deflections: corners in the shape's coordinates (as
+// floats, as the mesh keeps them), three a triangle. A copy of the face is
+// meshed, so the shape keeps no triangulation of it and the answer does not
+// depend on what was meshed before.
 std::vector<float> faceTriangles(const Geometry& geometry, int index);
 
 }  // namespace nbemu
