@@ -1,9 +1,6 @@
 #include "emulator/view/face_points.h"
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRep_Tool.hxx>
-#include <GeomAPI_ProjectPointOnSurf.hxx>
-#include <Geom_Surface.hxx>
 #include <Standard_Failure.hxx>
 
 #include <algorithm>
@@ -17,15 +14,16 @@
 #include "emulator/picking/point_text.h"
 #include "emulator/picking/scene_pick.h"
 #include "emulator/picking/scene_walk.h"
-#include "emulator/view/shape_mesh.h"
+#include "emulator/view/face_candidates.h"
 #include "host/dbobject.h"
 
 namespace nbemu {
 
 namespace {
 
-// Tries at most this many triangles of a face before giving up.
+// Tries at most this many points of a face before giving up.
 constexpr std::size_t kTriesPerFace = 48;
+constexpr std::size_t kFirstTries = 4;
 
 bool sameLeaf(const ScenePick& pick, const SceneLeaf& leaf) {
   return pick.innermost == leaf.id && pick.containers == leaf.containers;
@@ -63,32 +61,14 @@ std::string shortPointText(const AcGePoint3d& p) {
 std::optional<std::string> facePointText(Session& session, const SceneLeaf& leaf, int face) {
   const Geometry* g = nbemu::geometryOf(*leaf.entity);
   if (!g || face < 1 || face > g->faceCount()) return std::nullopt;
-  std::shared_ptr<const ShapeMesh> mesh = meshOf(*g);
-  const MeshFace& info = mesh->faces[static_cast<std::size_t>(face - 1)];
-  const auto& p = mesh->positions;
-  const auto& t = mesh->triangles;
-  auto vertex = [&](std::size_t i) { return gp_Pnt(p[3 * i], p[3 * i + 1], p[3 * i + 2]); };
-  // The biggest triangles first: their middles lie farthest from the edges.
-  std::vector<std::pair<double, gp_Pnt>> centres;
-  for (std::size_t k = info.first; k < std::size_t{info.first} + info.count; ++k) {
-    const gp_Pnt a = vertex(t[3 * k]), b = vertex(t[3 * k + 1]), c = vertex(t[3 * k + 2]);
-    const double area = gp_Vec(a, b).Crossed(gp_Vec(a, c)).Magnitude();
-    centres.emplace_back(area, gp_Pnt((a.XYZ() + b.XYZ() + c.XYZ()) / 3));
-  }
-  std::sort(centres.begin(), centres.end(),
-            [](const auto& x, const auto& y) { return x.first > y.first; });
-  try {
-    TopLoc_Location location;
-    Handle(Geom_Surface) surface = BRep_Tool::Surface(g->face(face), location);
-    if (surface.IsNull()) return std::nullopt;
-    const gp_Trsf trsf = location.Transformation();
-    for (std::size_t i = 0; i < centres.size() && i < kTriesPerFace; ++i) {
-      GeomAPI_ProjectPointOnSurf onto(centres[i].second.Transformed(trsf.Inverted()), surface);
-      if (onto.NbPoints() == 0) continue;
-      if (auto text = hitting(session, leaf, onto.NearestPoint().Transformed(trsf), face))
-        return text;
-    }
-  } catch (const Standard_Failure&) {
+  // A few first: the first point nearly always hits, and finding many
+  // costs on a face of many loops.
+  std::size_t tried = 0;
+  for (std::size_t most : {kFirstTries, kTriesPerFace}) {
+    const std::vector<gp_Pnt> points = faceCandidates(*g, face, most);
+    for (; tried < points.size(); ++tried)
+      if (auto text = hitting(session, leaf, points[tried], face)) return text;
+    if (points.size() < most) break;
   }
   return std::nullopt;
 }

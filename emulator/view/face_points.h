@@ -17,7 +17,7 @@ class Session;
 struct SceneLeaf;
 
 // The point text ("12.5,3,0") for face (or edge) index of leaf; nothing when
-// no point of the tessellation's triangles (the curve's) hits it.
+// no point tried of the face (faceCandidates) or of the curve hits it.
 std::optional<std::string> facePointText(Session& session, const SceneLeaf& leaf, int face);
 std::optional<std::string> edgePointText(Session& session, const SceneLeaf& leaf, int edge);
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+
 namespace nbemu {
 
 class Geometry;
@@ -42,5 +45,20 @@ std::shared_ptr<const ShapeMesh> meshOf(const Geometry& geometry);
 // The kernel's name of a face's surface or an edge's curve type.
 std::string surfaceTypeName(int geomAbsSurfaceType);
 std::string curveTypeName(int geomAbsCurveType);
+
+// The same names asked of the face's or edge's adaptor, with nothing meshed
+// ("other" when the kernel cannot say).
+std::string surfaceKind(const TopoDS_Face& face);
+std::string curveKind(const TopoDS_Edge& edge);
+
+// The linear deflection geometry's shape is meshed with.
+double meshDeflection(const Geometry& geometry);
+
+// Triangles of face index of geometry meshed alone by the kernel's default
+// mesher, with meshOf's deflections: corners in the shape's coordinates (as
+// floats, as the mesh keeps them), three a triangle. A copy of the face is
+// meshed, so the shape keeps no triangulation of it and the answer does not
+// depend on what was meshed before.
+std::vector<float> faceTriangles(const Geometry& geometry, int index);
 
 }  // namespace nbemu

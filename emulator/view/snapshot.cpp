@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "emulator/view/view_scene.h"
@@ -61,6 +62,77 @@ struct Polyline {
   std::vector<Vec> points;
   bool lit = false;
   bool free = false;  // an entity of edges only (a line, an arc)
+};
+
+// Whether a triangle nearer than a screen point covers it: the triangles
+// (far first, as painted) walked nearest first until one is no nearer than
+// the point. The walk asks only the triangles whose screen box holds the
+// point's cell of a grid, and stops where the walk over all of them would,
+// so a part of many triangles costs no walk over all for each edge point.
+class CoverIndex {
+ public:
+  CoverIndex(const std::vector<Triangle>& farFirst, int width, int height)
+      : triangles_(farFirst),
+        columns_(std::max(1, (width + kCell - 1) / kCell)),
+        rows_(std::max(1, (height + kCell - 1) / kCell)),
+        cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {
+    double least = std::numeric_limits<double>::infinity();
+    for (std::size_t rank = 0; rank < farFirst.size(); ++rank) {
+      const Triangle& t = nearest(rank);
+      least = std::min(least, std::max({t.a.z, t.b.z, t.c.z}));
+      leastTop_.push_back(least);
+      const auto [c0, r0] =
+          cellOf(std::min({t.a.x, t.b.x, t.c.x}), std::min({t.a.y, t.b.y, t.c.y}));
+      const auto [c1, r1] =
+          cellOf(std::max({t.a.x, t.b.x, t.c.x}), std::max({t.a.y, t.b.y, t.c.y}));
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) cells_[index(c, r)].push_back(rank);
+    }
+  }
+
+  bool covered(Vec p, double margin) const {
+    // The walk over all would stop at the first rank whose top is no nearer.
+    const auto stop = std::partition_point(leastTop_.begin(), leastTop_.end(),
+                                           [&](double top) { return top > p.z + margin; });
+    const auto end = static_cast<std::size_t>(stop - leastTop_.begin());
+    const auto [c, r] = cellOf(p.x, p.y);
+    for (std::size_t rank : cells_[index(c, r)]) {
+      if (rank >= end) break;
+      const Triangle& t = nearest(rank);
+      if (std::max({t.a.z, t.b.z, t.c.z}) <= p.z + margin) continue;
+      const double d = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.c.x - t.a.x) * (t.b.y - t.a.y);
+      if (std::fabs(d) < 1e-12) continue;
+      const double u = ((p.x - t.a.x) * (t.c.y - t.a.y) - (t.c.x - t.a.x) * (p.y - t.a.y)) / d;
+      const double v = ((t.b.x - t.a.x) * (p.y - t.a.y) - (p.x - t.a.x) * (t.b.y - t.a.y)) / d;
+      if (u < 0.02 || v < 0.02 || u + v > 0.98) continue;
+      const double z = t.a.z + u * (t.b.z - t.a.z) + v * (t.c.z - t.a.z);
+      if (z > p.z + margin) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kCell = 8;  // pixels
+  const Triangle& nearest(std::size_t rank) const {
+    return triangles_[triangles_.size() - 1 - rank];
+  }
+  // The grid cell of a screen point; points off the screen go to its border.
+  std::pair<int, int> cellOf(double x, double y) const {
+    auto clamp = [](double v, int n) {
+      if (!(v >= 0)) return 0;
+      return std::min(n - 1, static_cast<int>(v / kCell));
+    };
+    return {clamp(x, columns_), clamp(y, rows_)};
+  }
+  std::size_t index(int column, int row) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
+  }
+
+  const std::vector<Triangle>& triangles_;
+  int columns_, rows_;
+  std::vector<std::vector<std::size_t>> cells_;  // nearest-first ranks, ascending
+  std::vector<double> leastTop_;                 // by rank: the least top of ranks up to it
 };
 
 void draw(cairo_t* cr, const ViewScene& scene, int width, int height) {
@@ -142,20 +214,8 @@ void draw(cairo_t* cr, const ViewScene& scene, int width, int height) {
   }
   // Edges hidden behind faces are left out: a point of the edge is drawn
   // when no triangle nearer covers it (tested at the segment's middle).
-  auto hidden = [&](Vec p) {
-    for (auto it = triangles.rbegin(); it != triangles.rend(); ++it) {
-      const Triangle& t = *it;
-      if (std::max({t.a.z, t.b.z, t.c.z}) <= p.z + radius * 1e-3) break;
-      const double d = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.c.x - t.a.x) * (t.b.y - t.a.y);
-      if (std::fabs(d) < 1e-12) continue;
-      const double u = ((p.x - t.a.x) * (t.c.y - t.a.y) - (t.c.x - t.a.x) * (p.y - t.a.y)) / d;
-      const double v = ((t.b.x - t.a.x) * (p.y - t.a.y) - (p.x - t.a.x) * (t.b.y - t.a.y)) / d;
-      if (u < 0.02 || v < 0.02 || u + v > 0.98) continue;
-      const double z = t.a.z + u * (t.b.z - t.a.z) + v * (t.c.z - t.a.z);
-      if (z > p.z + radius * 1e-3) return true;
-    }
-    return false;
-  };
+  const CoverIndex cover(triangles, width, height);
+  auto hidden = [&](Vec p) { return cover.covered(p, radius * 1e-3); };
   for (const Polyline& line : lines) {
     if (line.lit) {
       cairo_set_source_rgb(cr, kHighlightRgb[0] / 255.0, kHighlightRgb[1] / 255.0,

@@ -14,6 +14,8 @@
 #include "emulator/picking/point_text.h"
 #include "emulator/picking/scene_walk.h"
 #include "emulator/view/face_points.h"
+#include "emulator/view/lit_line.h"
+#include "emulator/view/shape_mesh.h"
 #include "emulator/view/snapshot.h"
 #include "emulator/view/view_scene.h"
 #include "host/dbobject.h"
@@ -24,12 +26,6 @@ namespace {
 
 using lisp::Value;
 using Args = std::vector<Value>;
-
-std::string entityName(AcDbObjectId id) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(id.handle()));
-  return std::string("<Entity name: ") + hex + ">";
-}
 
 Value pointValue(const std::string& text) {
   std::optional<AcGePoint3d> p = parsePointText(text);
@@ -51,7 +47,6 @@ Value hostFaces(Session& session, Args& args) {
   if (!leafOf(session, session.database().idOf(name), leaf)) return lisp::nil();
   const Geometry* g = nbemu::geometryOf(*leaf.entity);
   if (!g || g->faceCount() == 0) return lisp::nil();
-  std::shared_ptr<const ShapeMesh> mesh = meshOf(*g);
   std::vector<Value> faces;
   for (int i = 1; i <= g->faceCount(); ++i) {
     double area = 0;
@@ -62,9 +57,9 @@ Value hostFaces(Session& session, Args& args) {
     } catch (const Standard_Failure&) {
     }
     std::optional<std::string> inside = facePointText(session, leaf, i);
-    faces.push_back(lisp::makeList(
-        {lisp::makeInt(i), lisp::makeString(mesh->faces[static_cast<std::size_t>(i - 1)].surface),
-         lisp::makeReal(area), inside ? pointValue(*inside) : lisp::nil()}));
+    faces.push_back(
+        lisp::makeList({lisp::makeInt(i), lisp::makeString(surfaceKind(g->face(i))),
+                        lisp::makeReal(area), inside ? pointValue(*inside) : lisp::nil()}));
   }
   return lisp::makeList(faces);
 }
@@ -78,40 +73,6 @@ Value hostSnapshot(Session& session, Args& args) {
     return lisp::nil();
   }
   return args[0];
-}
-
-// One line of what is lit now.
-std::string litLine(Session& session) {
-  const ViewScene lit = collectHighlights(session);
-  std::string line;
-  for (const ViewEntity& e : lit.entities) {
-    SceneLeaf leaf;
-    const bool drawn = findLeaf(session, e.stack, leaf);
-    const std::shared_ptr<const ShapeMesh> mesh = drawn && nbemu::geometryOf(*leaf.entity)
-                                                      ? meshOf(*nbemu::geometryOf(*leaf.entity))
-                                                      : nullptr;
-    auto item = [&](const std::string& what) {
-      line += (line.empty() ? "" : "; ") + entityName(e.id) + " " + what;
-    };
-    if (e.wholeLit) item(e.type);
-    for (int f : e.litFaces) {
-      std::string what = "face " + std::to_string(f);
-      if (mesh && f >= 1 && f <= static_cast<int>(mesh->faces.size()))
-        what += " " + mesh->faces[static_cast<std::size_t>(f - 1)].surface;
-      if (drawn)
-        if (auto at = facePointText(session, leaf, f)) what += " at " + *at;
-      item(what);
-    }
-    for (int j : e.litEdges) {
-      std::string what = "edge " + std::to_string(j);
-      if (mesh && j >= 1 && j <= static_cast<int>(mesh->edges.size()))
-        what += " " + mesh->edges[static_cast<std::size_t>(j - 1)].curve;
-      if (drawn)
-        if (auto at = edgePointText(session, leaf, j)) what += " at " + *at;
-      item(what);
-    }
-  }
-  return "[lit] " + (line.empty() ? std::string("nothing") : line);
 }
 
 std::string ucsLine(const Ucs& ucs) {

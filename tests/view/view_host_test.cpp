@@ -13,6 +13,7 @@
 
 #include "emulator/cmdline/line_source.h"
 #include "emulator/picking/point_text.h"
+#include "emulator/picking/scene_pick.h"
 #include "emulator/view/snapshot.h"
 #include "tests/support/host_session.h"
 
@@ -90,6 +91,77 @@ TEST_P(ViewHostTest, TheTranscriptSaysWhatIsLitAtTheCyclingPrompt) {
     EXPECT_NEAR(normal.dotProduct(*nbemu::parsePointText(typed) - origin), 0, 1e-9) << typed;
   }
 }
+
+// The box with 30 holes through it: its top and bottom faces have 34 edges
+// each, too many to mesh for one point, so their points are found over the
+// faces' parameters; the holes' walls are meshed alone.
+class HoledPlateTest : public ViewHostTest {
+ protected:
+  HoledPlateTest() {
+    for (int i = 0; i < 10; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        host_.eval("(command \"_.CYLINDER\" '(" + std::to_string(5 + 10 * i) + " " +
+                   std::to_string(12.5 * j) + " -1) 2 5)");
+        host_.eval("(command \"_.SUBTRACT\" box \"\" (entlast) \"\")");
+      }
+  }
+  // The face a typed point picks on the box (0 when it picks something else).
+  int facePicked(const std::string& typed) {
+    std::optional<AcGePoint3d> p = nbemu::parsePointText(typed);
+    if (!p) return 0;
+    std::optional<nbemu::ScenePick> pick = nbemu::pickScene(host_.session(), *p);
+    if (!pick || pick->onEdge ||
+        nbemu::lisp::prin1(host_.eval("box")) != "<Entity name: " + hex(pick->innermost) + ">")
+      return 0;
+    return pick->marker;
+  }
+  static std::string hex(AcDbObjectId id) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(id.handle()));
+    return text;
+  }
+};
+
+TEST_P(HoledPlateTest, EveryFacesPointHitsThatFace) {
+  auto faces = host_.eval("(host-faces box)").listElements();
+  ASSERT_TRUE(faces);
+  ASSERT_EQ(faces->size(), 36u);
+  std::multiset<std::string> kinds;
+  for (const auto& face : *faces) {
+    auto f = *face.listElements();
+    ASSERT_EQ(f.size(), 4u) << nbemu::lisp::prin1(face);
+    kinds.insert(nbemu::lisp::princ(f[1]));
+    std::optional<AcGePoint3d> inside = nbemu::pointOfLispList(f[3]);
+    ASSERT_TRUE(inside) << nbemu::lisp::prin1(face);
+    EXPECT_EQ(facePicked(nbemu::formatPointText(*inside)), f[0].asNumber())
+        << nbemu::lisp::prin1(face);
+  }
+  EXPECT_EQ(kinds.count("plane"), 6u);
+  EXPECT_EQ(kinds.count("cylinder"), 30u);
+}
+
+TEST_P(HoledPlateTest, TheLitLineNamesAPointOfTheLitFaceOfManyLoops) {
+  // The edge between the top and the front face: both lit in turn.
+  host_.clearPrinted();
+  host_.eval("(queue-answers \"50,0,3\" \"n\" \"\")");
+  host_.eval("(nb_arx_select_face)");
+  const std::string printed = host_.printed();
+  std::regex lit(
+      R"(\n\[lit\] <Entity name: [0-9a-f]+> face (\d+) plane at ([-0-9.e]+,[-0-9.e]+,[-0-9.e]+)\n)");
+  int holed = 0, seen = 0;
+  for (std::sregex_iterator it(printed.begin(), printed.end(), lit), end; it != end; ++it) {
+    ++seen;
+    const int face = std::stoi((*it)[1]);
+    EXPECT_EQ(facePicked((*it)[2]), face) << (*it)[0];
+    const std::string top = (*it)[2];
+    if (top.size() > 2 && top.compare(top.size() - 2, 2, ",3") == 0) ++holed;
+  }
+  EXPECT_EQ(seen, 2) << printed;
+  EXPECT_EQ(holed, 1) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, HoledPlateTest, nbtest::bothBuilds(),
+                         nbtest::BuildParamName());
 
 TEST_P(ViewHostTest, TheTranscriptSaysWhenACallLeavesAnotherUcsCurrent) {
   // Placement by two edges of the top face leaves their three-point UCS.
