@@ -53,7 +53,8 @@ bool insertFaceOnce(Host& host, const EdgeSite& site, int k) {
 
 void BM_SelectInsertFace(benchmark::State& state) {
   EdgeSite site;
-  if (!insertFaceSite(indexOf(state), isPlate(state), site)) return state.SkipWithError("no site");
+  if (!insertFaceSite(indexOf(state), isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
   Host host(subject(state));
   if (!host.ok) return state.SkipWithError("module not loaded");
   if (!insertFaceOnce(host, site, 999)) return state.SkipWithError("no insert face");
@@ -63,7 +64,8 @@ void BM_SelectInsertFace(benchmark::State& state) {
 }
 void BM_FirstSelectInsertFace(benchmark::State& state) {
   EdgeSite site;
-  if (!insertFaceSite(indexOf(state), isPlate(state), site)) return state.SkipWithError("no site");
+  if (!insertFaceSite(indexOf(state), isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
   for (auto _ : state) {
     state.PauseTiming();
     auto host = std::make_unique<Host>(subject(state));
@@ -77,7 +79,8 @@ void BM_FirstSelectInsertFace(benchmark::State& state) {
 void BM_SelectInsertFace_Kernel(benchmark::State& state) {
   const ShapeIndex& index = indexOf(state);
   EdgeSite site;
-  if (!insertFaceSite(index, isPlate(state), site)) return state.SkipWithError("no site");
+  if (!insertFaceSite(index, isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
   int k = 0;
   for (auto _ : state) {
     InsertFaceAnswer answer;
@@ -100,7 +103,8 @@ bool placementOnce(Host& host, const PlacementSite& site, int k) {
 
 void BM_SelectPlacement(benchmark::State& state) {
   PlacementSite site;
-  if (!placementSite(indexOf(state), isPlate(state), site)) return state.SkipWithError("no site");
+  if (!placementSite(indexOf(state), isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
   Host host(subject(state));
   if (!host.ok) return state.SkipWithError("module not loaded");
   if (!placementOnce(host, site, 999)) return state.SkipWithError("no placement");
@@ -110,7 +114,8 @@ void BM_SelectPlacement(benchmark::State& state) {
 }
 void BM_FirstSelectPlacement(benchmark::State& state) {
   PlacementSite site;
-  if (!placementSite(indexOf(state), isPlate(state), site)) return state.SkipWithError("no site");
+  if (!placementSite(indexOf(state), isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
   for (auto _ : state) {
     state.PauseTiming();
     auto host = std::make_unique<Host>(subject(state));
@@ -124,7 +129,8 @@ void BM_FirstSelectPlacement(benchmark::State& state) {
 void BM_SelectPlacement_Kernel(benchmark::State& state) {
   const ShapeIndex& index = indexOf(state);
   PlacementSite site;
-  if (!placementSite(index, isPlate(state), site)) return state.SkipWithError("no site");
+  if (!placementSite(index, isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
   int k = 0;
   for (auto _ : state) {
     PlacementAnswer answer;
