@@ -274,7 +274,8 @@ bool kernelPlacement(const ShapeIndex& index, const gp_Pnt& p1, const gp_Pnt& p2
   answer.diagonal = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
 
   // The wall: the nearest opposite parallel face, of matching area if any.
-  const double referenceArea = area(common);
+  // Areas only of faces near enough to be the match.
+  double referenceArea = -1;
   double nearestPositive = 1e308, nearestMatching = 1e308;
   answer.wallFace = -1;
   for (int i = 1; i <= index.faces.Extent(); ++i) {
@@ -284,9 +285,10 @@ bool kernelPlacement(const ShapeIndex& index, const gp_Pnt& p1, const gp_Pnt& p2
     gp_Dir normal;
     if (!outwardPlane(face, plane, normal) || !normal.IsOpposite(answer.normal, kAngle)) continue;
     const double distance = std::abs(gp_Vec(reference.Location(), plane.Location()).Dot(normal));
-    const double a = area(face);
     if (distance > 0 && distance < nearestPositive) nearestPositive = distance;
-    if (distance < nearestMatching && std::abs(a - referenceArea) < 0.1 * referenceArea) {
+    if (!(distance < nearestMatching)) continue;
+    if (referenceArea < 0) referenceArea = area(common);
+    if (std::abs(area(face) - referenceArea) < 0.1 * referenceArea) {
       nearestMatching = distance;
       answer.wallFace = i;
     }
