@@ -81,6 +81,23 @@ std::vector<std::unique_ptr<AcDbRegion>> facesBehind(const AcDbEntity* solid,
   return candidates;
 }
 
+// A face's box, grown so that an end point off its face by a vertex's
+// tolerance still falls inside; false when the host gives none.
+bool grownExtents(const AcDbEntity& face, AcDbExtents& box) {
+  if (face.getGeomExtents(box) != Acad::eOk) return false;
+  const AcGeVector3d diagonal = box.maxPoint() - box.minPoint();
+  const double margin = 0.01 * diagonal.length() + 1e-6;
+  const AcGeVector3d grow(margin, margin, margin);
+  box.set(box.minPoint() - grow, box.maxPoint() + grow);
+  return true;
+}
+
+bool apart(const AcDbExtents& a, const AcDbExtents& b) {
+  for (int i = 0; i < 3; ++i)
+    if (a.maxPoint()[i] < b.minPoint()[i] || b.maxPoint()[i] < a.minPoint()[i]) return true;
+  return false;
+}
+
 double score(const Segment& pair, const AcGePoint3d& ps, const AcGePoint3d& pe) {
   return std::min(ps.distanceTo(pair.start), ps.distanceTo(pair.end)) +
          std::min(pe.distanceTo(pair.start), pe.distanceTo(pair.end));
@@ -96,14 +113,24 @@ SearchOutcome sharedEdgeSearch(const AcDbEntity* solid, int gsMarker, const AcDb
   if (!other) return SearchOutcome::kFailed;
   std::vector<std::unique_ptr<AcDbRegion>> candidates = facesBehind(solid, *other);
 
-  // The insert face's straight edges, read once for all candidates.
+  // A candidate shares an edge only where its box meets the insert face's:
+  // the edges of the others, which can match nothing, are not read.
+  AcDbExtents insertBox;
+  const bool bounded = grownExtents(*insertFace, insertBox);
+  // The insert face's straight edges, read once, when a candidate needs them.
   std::vector<Segment> insertEdges;
-  forEachStraightEdge(insertFace, [&](const AcDbLine& line) {
-    insertEdges.push_back({line.startPoint(), line.endPoint()});
-  });
+  bool insertRead = false;
 
   std::vector<Segment> shared;  // every match in order, duplicates included
   for (const auto& candidate : candidates) {
+    AcDbExtents box;
+    if (bounded && grownExtents(*candidate, box) && apart(box, insertBox)) continue;
+    if (!insertRead) {
+      insertRead = true;
+      forEachStraightEdge(insertFace, [&](const AcDbLine& line) {
+        insertEdges.push_back({line.startPoint(), line.endPoint()});
+      });
+    }
     forEachStraightEdge(candidate.get(), [&](const AcDbLine& line) {
       AcGePoint3d a1 = line.startPoint(), a2 = line.endPoint();
       for (const Segment& b : insertEdges)

@@ -8,50 +8,56 @@ namespace nb {
 
 namespace {
 
-constexpr double kNone = 1e308;
 // A face matches when its area differs by less than this part of the
 // reference face's.
 constexpr double kAreaShare = 0.1;
 
 }  // namespace
 
-WallDistance selectWallDistance(const std::vector<WallCandidate>& candidates, double referenceArea,
-                                double extentsDiagonal) {
-  double nearestPositive = kNone;
-  double nearestMatching = kNone;
-  int matchingIndex = -1;
+void WallChoice::offer(double distance, int faceIndex, const std::function<double()>& area) {
   // Strict comparisons: among equal distances the first scanned, the lowest
   // index, stays.
-  for (const WallCandidate& c : candidates) {
-    if (c.distance > 0 && c.distance < nearestPositive) nearestPositive = c.distance;
-    if (c.distance < nearestMatching &&
-        std::abs(c.area - referenceArea) < kAreaShare * referenceArea) {
-      nearestMatching = c.distance;
-      matchingIndex = static_cast<int>(c.faceIndex);
-    }
+  if (distance > 0 && distance < nearestPositive_) nearestPositive_ = distance;
+  if (!(distance < nearestMatching_)) return;
+  if (!knownReferenceArea_) knownReferenceArea_ = referenceArea_();
+  if (std::abs(area() - *knownReferenceArea_) < kAreaShare * *knownReferenceArea_) {
+    nearestMatching_ = distance;
+    matchingIndex_ = faceIndex;
   }
+}
+
+WallDistance WallChoice::result(double extentsDiagonal) const {
   WallDistance wall;
-  wall.faceIndex = matchingIndex;
-  wall.distance = matchingIndex != -1 ? nearestMatching : nearestPositive;
+  wall.faceIndex = matchingIndex_;
+  wall.distance = matchingIndex_ != -1 ? nearestMatching_ : nearestPositive_;
   if (wall.distance == 0.0) wall.distance = extentsDiagonal;
   return wall;
+}
+
+WallDistance selectWallDistance(const std::vector<WallCandidate>& candidates, double referenceArea,
+                                double extentsDiagonal) {
+  WallChoice choice([referenceArea] { return referenceArea; });
+  for (const WallCandidate& c : candidates)
+    choice.offer(c.distance, static_cast<int>(c.faceIndex), [&c] { return c.area; });
+  return choice.result(extentsDiagonal);
 }
 
 bool oppositeFaceDistance(const AcDbEntity* solid, AcDbObjectId solidId,
                           const AcDbFullSubentPath& facePath, double extentsDiagonal,
                           WallDistance& wall) {
+  OwnedEntity referenceFace(solid->subentPtr(facePath));
+  const AcDbRegion* referenceRegion = AcDbRegion::cast(referenceFace.get());
+  if (!referenceRegion) return false;
   AcGePlane reference;
-  double referenceArea = 0;
-  {
-    OwnedEntity face(solid->subentPtr(facePath));
-    const AcDbRegion* region = AcDbRegion::cast(face.get());
-    if (!region) return false;
-    region->getPlane(reference);
-    region->getArea(referenceArea);
-  }
+  referenceRegion->getPlane(reference);
   AcGePoint3d onReference = reference.pointOnPlane();
 
-  std::vector<WallCandidate> candidates;
+  auto areaOf = [](const AcDbRegion* region) {
+    double area = 0;
+    region->getArea(area);
+    return area;
+  };
+  WallChoice choice([&] { return areaOf(referenceRegion); });
   for (int i = 1;; ++i) {
     const AcDbFullSubentPath path(solidId, AcDb::kFaceSubentType, i);
     if (path == facePath) continue;
@@ -64,15 +70,11 @@ bool oppositeFaceDistance(const AcDbEntity* solid, AcDbObjectId solidId,
     if (!plane.isParallelTo(reference, AcGeContext::gTol) ||
         !plane.normal().isEqualTo(-reference.normal(), AcGeContext::gTol))
       continue;
-    WallCandidate candidate;
-    region->getArea(candidate.area);
     const AcGePoint3d onFace =
         plane.closestPointToPlanarEnt(reference, onReference, AcGeContext::gTol);
-    candidate.distance = onFace.distanceTo(onReference);
-    candidate.faceIndex = i;
-    candidates.push_back(candidate);
+    choice.offer(onFace.distanceTo(onReference), i, [&] { return areaOf(region); });
   }
-  wall = selectWallDistance(candidates, referenceArea, extentsDiagonal);
+  wall = choice.result(extentsDiagonal);
   return true;
 }
 

@@ -2,6 +2,9 @@
 // nearest opposite parallel face of about the same area.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/dbobject.h"
@@ -21,10 +24,29 @@ struct WallDistance {
   int faceIndex = -1;  // the matching face; -1 when none matched by area
 };
 
-// The nearest candidate whose area differs from referenceArea by less than
-// a tenth of it (the lowest index among equal distances); when none
+// The nearest candidate whose area differs from the reference area by less
+// than a tenth of it (the lowest index among equal distances); when none
 // matches, the nearest one at a positive distance (1e308 when there is
-// none). A distance of exactly zero gives extentsDiagonal instead.
+// none). A distance of exactly zero gives the extents diagonal instead.
+// Candidates come one at a time in scan order; an area is asked for only
+// when its candidate is near enough to become the match, the reference
+// area only once, when first needed.
+class WallChoice {
+ public:
+  explicit WallChoice(std::function<double()> referenceArea)
+      : referenceArea_(std::move(referenceArea)) {}
+  void offer(double distance, int faceIndex, const std::function<double()>& area);
+  WallDistance result(double extentsDiagonal) const;
+
+ private:
+  std::function<double()> referenceArea_;
+  std::optional<double> knownReferenceArea_;
+  double nearestPositive_ = 1e308;
+  double nearestMatching_ = 1e308;
+  int matchingIndex_ = -1;
+};
+
+// The same choice over candidates at hand.
 WallDistance selectWallDistance(const std::vector<WallCandidate>& candidates, double referenceArea,
                                 double extentsDiagonal);
 

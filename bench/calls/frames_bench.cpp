@@ -1,53 +1,163 @@
-// The insert face at an edge and the placement by two edges.
+// The insert face at an edge and the placement by two edges, each beside
+// the kernel's own route to the same answer. On the plates the edges are
+// the front and left top edges; on the shared models the kernel finds the
+// sites (bench/calls/frames_kernel.h). The repeated calls find what the
+// first call on a solid builds; the First variants time that call alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "bench/calls/frames_kernel.h"
 #include "bench/calls/subjects.h"
 
 namespace nbbench {
 namespace {
 
+const ShapeIndex& indexOf(const benchmark::State& state) {
+  static std::map<int, std::unique_ptr<ShapeIndex>> made;
+  std::unique_ptr<ShapeIndex>& index = made[subjectArgument(state)];
+  if (!index) index = std::make_unique<ShapeIndex>(subject(state));
+  return *index;
+}
+
+bool isPlate(const benchmark::State& state) {
+  return subjectArgument(state) > 0;
+}
+
+// A new point for each call (a pick at the same point would be reused).
+double along(int k) {
+  return (k % 1000) / 1000.0;
+}
+
+std::string typed(const gp_Pnt& p) {
+  return point(p.X(), p.Y(), p.Z());
+}
+
 // ---- Insert face at an edge given by point (mode 3), its first face accepted ---
+std::string insertFaceCall(const EdgeSite& site, int k) {
+  const gp_Pnt at = site.at(along(k));
+  char text[160];
+  std::snprintf(text, sizeof text, "(nb_arx_select_insert_face 3 nil nil '(%.9f %.9f %.9f))",
+                at.X(), at.Y(), at.Z());
+  return text;
+}
+
+bool insertFaceOnce(Host& host, const EdgeSite& site, int k) {
+  host.eval("(queue-answers \"\")");
+  const lisp::Value v = host.eval(insertFaceCall(site, k));
+  return v.isList() && !v.isNil();
+}
+
 void BM_SelectInsertFace(benchmark::State& state) {
+  EdgeSite site;
+  if (!insertFaceSite(indexOf(state), isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
   Host host(subject(state));
   if (!host.ok) return state.SkipWithError("module not loaded");
+  if (!insertFaceOnce(host, site, 999)) return state.SkipWithError("no insert face");
   int k = 0;
+  for (auto _ : state)
+    if (!insertFaceOnce(host, site, k++)) return state.SkipWithError("no insert face");
+}
+void BM_FirstSelectInsertFace(benchmark::State& state) {
+  EdgeSite site;
+  if (!insertFaceSite(indexOf(state), isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
   for (auto _ : state) {
-    host.eval("(queue-answers \"\")");
-    char at[96];
-    std::snprintf(at, sizeof at, "'(%.6f 0.0 2.0)", 5.0 + 1e-4 * (k++ % 1000));
-    lisp::Value v = host.eval(std::string("(nb_arx_select_insert_face 3 nil nil ") + at + ")");
-    if (!v.isList() || v.isNil()) return state.SkipWithError("no insert face");
+    state.PauseTiming();
+    auto host = std::make_unique<Host>(subject(state));
+    state.ResumeTiming();
+    if (!insertFaceOnce(*host, site, 0)) return state.SkipWithError("no insert face");
+    state.PauseTiming();
+    host.reset();
+    state.ResumeTiming();
   }
 }
 void BM_SelectInsertFace_Kernel(benchmark::State& state) {
-  edgeKernel(state);
-}
-
-// ---- Placement by two edges --------------------------------------------------------
-void BM_SelectPlacement(benchmark::State& state) {
-  Host host(subject(state));
-  if (!host.ok) return state.SkipWithError("module not loaded");
+  const ShapeIndex& index = indexOf(state);
+  EdgeSite site;
+  if (!insertFaceSite(index, isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
   int k = 0;
   for (auto _ : state) {
-    const double d = 1e-4 * (k++ % 1000);
-    host.eval("(queue-answers \"" + point(5.0 + d, 0, 2) + "\" \"" + point(0, 5.0 + d, 2) +
-              "\" \"20,20,0\" \"\" \"\")");
-    lisp::Value v = host.eval("(nb_arx_select_placement)");
-    if (!v.isList() || v.isNil()) return state.SkipWithError("no placement");
+    InsertFaceAnswer answer;
+    if (!kernelInsertFace(index, site.at(along(k++)), answer))
+      return state.SkipWithError("no insert face");
+    benchmark::DoNotOptimize(answer);
+  }
+}
+void BM_FirstSelectInsertFace_Kernel(benchmark::State& state) {
+  BM_SelectInsertFace_Kernel(state);
+}
+
+// ---- Placement by two edges, the distances left as they come -----------------------
+bool placementOnce(Host& host, const PlacementSite& site, int k) {
+  host.eval("(queue-answers \"" + typed(site.first.at(along(k))) + "\" \"" +
+            typed(site.second.at(along(k))) + "\" \"" + typed(site.placement) + "\" \"\" \"\")");
+  const lisp::Value v = host.eval("(nb_arx_select_placement)");
+  return v.isList() && !v.isNil();
+}
+
+void BM_SelectPlacement(benchmark::State& state) {
+  PlacementSite site;
+  if (!placementSite(indexOf(state), isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
+  Host host(subject(state));
+  if (!host.ok) return state.SkipWithError("module not loaded");
+  if (!placementOnce(host, site, 999)) return state.SkipWithError("no placement");
+  int k = 0;
+  for (auto _ : state)
+    if (!placementOnce(host, site, k++)) return state.SkipWithError("no placement");
+}
+void BM_FirstSelectPlacement(benchmark::State& state) {
+  PlacementSite site;
+  if (!placementSite(indexOf(state), isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = std::make_unique<Host>(subject(state));
+    state.ResumeTiming();
+    if (!placementOnce(*host, site, 0)) return state.SkipWithError("no placement");
+    state.PauseTiming();
+    host.reset();
+    state.ResumeTiming();
   }
 }
 void BM_SelectPlacement_Kernel(benchmark::State& state) {
-  edgeKernel(state);  // two edges found, each as cheaply
+  const ShapeIndex& index = indexOf(state);
+  PlacementSite site;
+  if (!placementSite(index, isPlate(state), site))
+    return state.SkipWithError("no straight edges of planar faces");
+  int k = 0;
+  for (auto _ : state) {
+    PlacementAnswer answer;
+    const double t = along(k++);
+    if (!kernelPlacement(index, site.first.at(t), site.second.at(t), site.placement, answer))
+      return state.SkipWithError("no placement");
+    benchmark::DoNotOptimize(answer);
+  }
+}
+void BM_FirstSelectPlacement_Kernel(benchmark::State& state) {
+  BM_SelectPlacement_Kernel(state);
+}
+
+void firstSizes(benchmark::internal::Benchmark* b) {
+  smallSizes(b);
+  withModels(b);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SelectInsertFace)->Apply(sizes);
-BENCHMARK(BM_SelectInsertFace_Kernel)->Apply(sizes);
-BENCHMARK(BM_SelectPlacement)->Apply(sizes);
-BENCHMARK(BM_SelectPlacement_Kernel)->Apply(sizes);
+BENCHMARK(BM_SelectInsertFace)->Apply(sizes)->Apply(withModels);
+BENCHMARK(BM_SelectInsertFace_Kernel)->Apply(sizes)->Apply(withModels);
+BENCHMARK(BM_FirstSelectInsertFace)->Apply(firstSizes);
+BENCHMARK(BM_FirstSelectInsertFace_Kernel)->Apply(firstSizes);
+BENCHMARK(BM_SelectPlacement)->Apply(sizes)->Apply(withModels);
+BENCHMARK(BM_SelectPlacement_Kernel)->Apply(sizes)->Apply(withModels);
+BENCHMARK(BM_FirstSelectPlacement)->Apply(firstSizes);
+BENCHMARK(BM_FirstSelectPlacement_Kernel)->Apply(firstSizes);
 
 }  // namespace nbbench

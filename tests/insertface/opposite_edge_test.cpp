@@ -108,6 +108,39 @@ TEST_F(OppositeEdgeTest, EquallyNearParallelEdgesTakeTheLowerIndexInEitherDirect
   EXPECT_EQ(host.session().failures(), 0) << host.printed();
 }
 
+TEST_F(OppositeEdgeTest, FacesBehindFarFromTheInsertFaceLeaveTheSharedEdge) {
+  // A block with a ledge out of its back: the ledge's underside faces down
+  // behind the top as the bottom does, but far from the front.
+  host.eval("(command \"_.BOX\" '(0 0 0) '(100 50 20) \"_.BOX\" '(0 49 10) '(100 90 15))");
+  host.eval("(command \"_.UNION\" '(50 0 10) (entlast) \"\")");
+  AcDbObjectId block = host.session().database().lastEntity();
+  std::vector<FaceInfo> faces = planarFaces(block);
+  int downward = 0;
+  for (const FaceInfo& f : faces) downward += near(f.normal, {0, 0, -1}) ? 1 : 0;
+  ASSERT_EQ(downward, 2);
+  FaceInfo front = face(faces, {0, -1, 0});
+  FaceInfo top;  // the block's, not the ledge's
+  for (const FaceInfo& f : faces)
+    if (near(f.normal, {0, 0, 1}) && std::abs(f.plane.pointOnPlane().z - 20) < 1e-9) top = f;
+  int marker = edgeMarker(block, {0, 0, 20}, {100, 0, 20});
+  // The front's far rim is its bottom edge; the top's is along its back.
+  struct Case {
+    FaceInfo insert;
+    double y, z;
+  };
+  for (const Case& c : {Case{front, 0, 0}, Case{top, 50, 20}}) {
+    SCOPED_TRACE(c.insert.index);
+    // An end point off the edge's end: the shared edge's reference is its
+    // nearer end, where the parallel search would give the foot.
+    nb::OppositeEdge r = search(block, marker, c.insert.index, 2, {30, 0, 20}, {100, 0, 20});
+    ASSERT_TRUE(r.found) << host.printed();
+    EXPECT_TRUE(sameSegment(r.first, r.second, {0, c.y, c.z}, {100, c.y, c.z}))
+        << nbtest::pointText(r.first) << " " << nbtest::pointText(r.second);
+    EXPECT_TRUE(near(r.reference, {0, c.y, c.z})) << nbtest::pointText(r.reference);
+  }
+  EXPECT_EQ(host.session().failures(), 0) << host.printed();
+}
+
 TEST_F(OppositeEdgeTest, FailuresOfTheSharedEdgeSearchAreReported) {
   host.eval("(command \"_.BOX\" '(0 0 0) '(10 20 5))");
   AcDbObjectId box = host.session().database().lastEntity();

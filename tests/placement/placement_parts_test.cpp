@@ -103,4 +103,23 @@ TEST(WallChoice, Rules) {
   }
 }
 
+TEST(WallChoice, AreasAreAskedOnlyOfFacesNearEnoughToBeTheMatch) {
+  int asked = 0;
+  auto area = [&asked](double value) {
+    return [&asked, value] {
+      ++asked;
+      return value;
+    };
+  };
+  nb::WallChoice choice(area(100));
+  choice.offer(5, 2, area(100));  // the reference's area, then its own
+  choice.offer(7, 3, area(100));  // farther: not asked
+  choice.offer(5, 4, area(100));  // as near: the first stays, not asked
+  choice.offer(3, 5, area(10));   // nearer: asked, and no match
+  EXPECT_EQ(asked, 3);
+  nb::WallDistance wall = choice.result(123);
+  EXPECT_EQ(wall.distance, 5);
+  EXPECT_EQ(wall.faceIndex, 2);
+}
+
 }  // namespace
