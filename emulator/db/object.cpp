@@ -20,10 +20,20 @@ std::unordered_map<const AcDbObject*, ObjectState>& states() {
   return *map;
 }
 
+// The object asked for last and its state: one object is mostly asked for
+// several times in a row (open, its geometry, close). A state stays where it
+// is in the map until its object goes.
+struct LastAsked {
+  const AcDbObject* object = nullptr;
+  ObjectState* state = nullptr;
+};
+LastAsked g_lastAsked;
+
 }  // namespace
 
 ObjectState& stateOf(const AcDbObject& object) {
-  return states().at(&object);
+  if (g_lastAsked.object != &object) g_lastAsked = {&object, &states().at(&object)};
+  return *g_lastAsked.state;
 }
 
 }  // namespace nbemu
@@ -31,13 +41,16 @@ ObjectState& stateOf(const AcDbObject& object) {
 using nbemu::stateOf;
 
 AcDbObject::AcDbObject() {
-  nbemu::states().try_emplace(this);
-  if (auto* outside = nbemu::OutsideObjects::active()) outside->made(this);
+  nbemu::ObjectState& state = nbemu::states().try_emplace(this).first->second;
+  if (auto* outside = nbemu::OutsideObjects::active()) state.outsideSerial = outside->made(this);
 }
 
 AcDbObject::~AcDbObject() {
-  if (auto* outside = nbemu::OutsideObjects::active()) outside->gone(this);
-  nbemu::states().erase(this);
+  if (nbemu::g_lastAsked.object == this) nbemu::g_lastAsked = {};
+  auto it = nbemu::states().find(this);
+  if (auto* outside = nbemu::OutsideObjects::active())
+    outside->gone(this, it->second.outsideSerial);
+  nbemu::states().erase(it);
 }
 
 AcDbObjectId AcDbObject::objectId() const {
