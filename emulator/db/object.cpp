@@ -1,4 +1,5 @@
 // AcDbObject: opening state, closing, erasing.
+#include <cstdint>
 #include <unordered_map>
 
 #include "emulator/core/rx_define.h"
@@ -16,24 +17,36 @@ namespace {
 
 // Never destroyed: objects may outlive the end of static destruction.
 std::unordered_map<const AcDbObject*, ObjectState>& states() {
-  static auto* map = new std::unordered_map<const AcDbObject*, ObjectState>;
+  static auto* map = [] {
+    auto* made = new std::unordered_map<const AcDbObject*, ObjectState>;
+    made->reserve(1 << 16);  // a drawing of some size without a rehash
+    return made;
+  }();
   return *map;
 }
 
-// The object asked for last and its state: one object is mostly asked for
-// several times in a row (open, its geometry, close). A state stays where it
-// is in the map until its object goes.
-struct LastAsked {
+// The states asked for lately, by a few bits of the object's address: an
+// object is mostly asked for several times in a row (open, its geometry,
+// close), and the block table and model space with every entity added. A
+// state stays where it is in the map until its object goes.
+struct Asked {
   const AcDbObject* object = nullptr;
   ObjectState* state = nullptr;
 };
-LastAsked g_lastAsked;
+constexpr std::size_t kAskedSlots = 16;
+Asked g_asked[kAskedSlots];
+
+Asked& askedSlot(const AcDbObject* object) {
+  const auto bits = reinterpret_cast<std::uintptr_t>(object);
+  return g_asked[((bits >> 4) ^ (bits >> 10)) % kAskedSlots];
+}
 
 }  // namespace
 
 ObjectState& stateOf(const AcDbObject& object) {
-  if (g_lastAsked.object != &object) g_lastAsked = {&object, &states().at(&object)};
-  return *g_lastAsked.state;
+  Asked& slot = askedSlot(&object);
+  if (slot.object != &object) slot = {&object, &states().at(&object)};
+  return *slot.state;
 }
 
 }  // namespace nbemu
@@ -46,7 +59,7 @@ AcDbObject::AcDbObject() {
 }
 
 AcDbObject::~AcDbObject() {
-  if (nbemu::g_lastAsked.object == this) nbemu::g_lastAsked = {};
+  if (nbemu::Asked& slot = nbemu::askedSlot(this); slot.object == this) slot = {};
   auto it = nbemu::states().find(this);
   if (auto* outside = nbemu::OutsideObjects::active())
     outside->gone(this, it->second.outsideSerial);

@@ -200,6 +200,69 @@ TEST_F(DatabaseTest, ChecksAfterACallStayStrictInABigDrawing) {
   delete older;
 }
 
+// Opens that end out of order leave exactly the ones still open, listed by
+// handle; thousands of objects made and deleted in any order leave only
+// the one still alive to report.
+TEST_F(DatabaseTest, ChecksAfterACallFollowOpensAndObjectsInAnyOrder) {
+  std::vector<AcDbObjectId> ids;
+  for (int i = 0; i < 30; ++i) ids.push_back(addLine());
+  session.applications().callDirect([&] {
+    for (int i : {20, 10, 5, 25}) {
+      AcDbEntity* e = nullptr;
+      acdbOpenAcDbEntity(e, ids[i], AcDb::kForRead);
+    }
+  });
+  EXPECT_NE(session.transcript().text().find(
+                "left open: AcDbLine 2a7, AcDbLine 2ac, AcDbLine 2b6, AcDbLine 2bb"),
+            std::string::npos)
+      << session.transcript().text();
+  for (AcDbObjectId id : db.openObjects()) db.peek(id)->close();
+
+  session.transcript().clear();
+  session.applications().callDirect([&] {
+    for (int i : {25, 5, 20, 10}) {
+      AcDbEntity* e = nullptr;
+      acdbOpenAcDbEntity(e, ids[i], AcDb::kForRead);
+    }
+    for (int i : {5, 25, 10}) db.peek(ids[i])->close();
+  });
+  const std::string left = session.transcript().text();
+  EXPECT_NE(left.find("left open: AcDbLine 2b6"), std::string::npos) << left;
+  EXPECT_EQ(left.find(", "), std::string::npos) << "only that one: " << left;
+  db.peek(ids[20])->close();
+  EXPECT_TRUE(db.openObjects().empty());
+
+  session.transcript().clear();
+  AcDbCircle* kept = nullptr;
+  session.applications().callDirect([&] {
+    std::vector<AcDbLine*> made;
+    for (int i = 0; i < 3000; ++i) made.push_back(new AcDbLine());
+    kept = new AcDbCircle();
+    for (std::size_t i = 0; i < made.size(); i += 2) delete made[i];  // every other, oldest first
+    for (std::size_t i = made.size() - 1; i > 0; i -= 2) delete made[i];  // the rest, newest first
+  });
+  EXPECT_NE(session.transcript().text().find("not deleted: AcDbCircle x1"), std::string::npos)
+      << session.transcript().text();
+  EXPECT_EQ(session.transcript().text().find("AcDbLine"), std::string::npos);
+  delete kept;
+}
+
+TEST_F(DatabaseTest, NewEntitiesGoOnTheCurrentLayer) {
+  nbemu::LayerTable& layers = db.layers();
+  AcDbObjectId onZero = addLine();
+  ASSERT_TRUE(layers.add("Wall"));
+  ASSERT_TRUE(layers.setCurrent("WALL"));
+  EXPECT_EQ(layers.current(), "Wall") << "as the record spells it";
+  AcDbObjectId onWall = addLine();
+  EXPECT_EQ(layers.layerOf(onZero), "0");
+  EXPECT_EQ(layers.layerOf(onWall), "Wall");
+  EXPECT_TRUE(layers.setLayerOf(onZero, "wall"));
+  EXPECT_EQ(layers.layerOf(onZero), "Wall");
+  EXPECT_FALSE(layers.setLayerOf(onZero, "Roof"));
+  EXPECT_EQ(layers.layerOf(db.newObjectId()), "0") << "an entity the table has not seen";
+  EXPECT_EQ(layers.layerOf(AcDbObjectId::kNull), "0");
+}
+
 TEST_F(DatabaseTest, RefusedOpensAndClosesByFaultInjection) {
   AcDbObjectId id = addLine();
   AcDbEntity* e = nullptr;
