@@ -239,7 +239,7 @@ TEST_F(DatabaseTest, ChecksAfterACallFollowOpensAndObjectsInAnyOrder) {
     for (int i = 0; i < 3000; ++i) made.push_back(new AcDbLine());
     kept = new AcDbCircle();
     for (std::size_t i = 0; i < made.size(); i += 2) delete made[i];  // every other, oldest first
-    for (std::size_t i = made.size() - 1; i > 0; i -= 2) delete made[i];  // the rest, newest first
+    for (std::size_t i = made.size(); i > 1; i -= 2) delete made[i - 1];  // the rest, newest first
   });
   EXPECT_NE(session.transcript().text().find("not deleted: AcDbCircle x1"), std::string::npos)
       << session.transcript().text();
