@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/calls/subjects.h"
 #include "emulator/db/object_access.h"
@@ -27,20 +28,33 @@
 
 namespace nbbench {
 
-// The kernel's share: an entity for each face and each edge of each face.
+// The kernel's share: an entity for each face and each edge of each face,
+// of a solid just given (its maps built, as adding it to the drawing builds
+// them); what the faces are is found out anew each time, as for a solid
+// just added. The entities are deleted outside the timing: the drawing
+// keeps the module's.
 void subentityKernel(benchmark::State& state) {
-  std::unique_ptr<AcDbEntity> solid(nbemu::entityForShape(subject(state)));
-  const int n = nbemu::geometryOf(*solid)->faceCount();
+  std::vector<std::unique_ptr<AcDbEntity>> made;
   for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<AcDbEntity> solid(nbemu::entityForShape(subject(state)));
+    nbemu::geometryOf(*solid)->prepare();
+    state.ResumeTiming();
+    const int n = nbemu::geometryOf(*solid)->faceCount();
     for (int f = 1; f <= n; ++f) {
-      std::unique_ptr<AcDbEntity> face(
-          solid->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, f)));
+      made.emplace_back(solid->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, f)));
+      const AcDbEntity& face = *made.back();
       for (int e = 1;; ++e) {
         std::unique_ptr<AcDbEntity> edge(
-            face->subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, e)));
+            face.subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, e)));
         if (!edge) break;
+        made.push_back(std::move(edge));
       }
     }
+    state.PauseTiming();
+    made.clear();
+    solid.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -161,7 +175,21 @@ BENCHMARK(BM_Ras)->Apply(sizes)->Apply(withModels);
 BENCHMARK(BM_Ras_Kernel)->Apply(sizes)->Apply(withModels);
 BENCHMARK(BM_RasBody)->Apply(sizes)->Apply(withModels);
 BENCHMARK(BM_RasBody_Kernel)->Apply(sizes)->Apply(withModels);
-BENCHMARK(BM_GetSubent)->Apply(smallSizes);
-BENCHMARK(BM_GetSubent_Kernel)->Apply(smallSizes);
+// A new host for each call: the small subjects take thirty calls, for
+// times that stand still.
+void subentitySizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10)->Arg(100);
+  withModels(b);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(30);
+}
+void bigSubentitySizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(2000);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
+}
+
+BENCHMARK(BM_GetSubent)->Apply(subentitySizes);
+BENCHMARK(BM_GetSubent)->Apply(bigSubentitySizes);
+BENCHMARK(BM_GetSubent_Kernel)->Apply(subentitySizes);
+BENCHMARK(BM_GetSubent_Kernel)->Apply(bigSubentitySizes);
 
 }  // namespace nbbench

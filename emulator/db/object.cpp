@@ -1,11 +1,13 @@
 // AcDbObject: opening state, closing, erasing.
 #include <cstdint>
-#include <unordered_map>
+#include <cstdio>
+#include <cstdlib>
 
 #include "emulator/core/rx_define.h"
 #include "emulator/core/session.h"
 #include "emulator/db/database.h"
 #include "emulator/db/object_access.h"
+#include "emulator/db/object_states.h"
 #include "emulator/db/outside_objects.h"
 #include "emulator/modeler/modeler.h"
 #include "host/dbobject.h"
@@ -16,19 +18,14 @@ namespace nbemu {
 namespace {
 
 // Never destroyed: objects may outlive the end of static destruction.
-std::unordered_map<const AcDbObject*, ObjectState>& states() {
-  static auto* map = [] {
-    auto* made = new std::unordered_map<const AcDbObject*, ObjectState>;
-    made->reserve(1 << 16);  // a drawing of some size without a rehash
-    return made;
-  }();
-  return *map;
+ObjectStates& states() {
+  static auto* table = new ObjectStates;
+  return *table;
 }
 
 // The states asked for lately, by a few bits of the object's address: an
 // object is mostly asked for several times in a row (open, its geometry,
-// close), and the block table and model space with every entity added. A
-// state stays where it is in the map until its object goes.
+// close), and the block table and model space with every entity added.
 struct Asked {
   const AcDbObject* object = nullptr;
   ObjectState* state = nullptr;
@@ -45,7 +42,14 @@ Asked& askedSlot(const AcDbObject* object) {
 
 ObjectState& stateOf(const AcDbObject& object) {
   Asked& slot = askedSlot(&object);
-  if (slot.object != &object) slot = {&object, &states().at(&object)};
+  if (slot.object != &object) {
+    ObjectState* state = states().find(&object);
+    if (!state) {
+      std::fputs("nbhost: the state of an object that is gone was asked for\n", stderr);
+      std::abort();
+    }
+    slot = {&object, state};
+  }
   return *slot.state;
 }
 
@@ -54,16 +58,15 @@ ObjectState& stateOf(const AcDbObject& object) {
 using nbemu::stateOf;
 
 AcDbObject::AcDbObject() {
-  nbemu::ObjectState& state = nbemu::states().try_emplace(this).first->second;
+  nbemu::ObjectState& state = nbemu::states().add(this);
   if (auto* outside = nbemu::OutsideObjects::active()) state.outsideSerial = outside->made(this);
 }
 
 AcDbObject::~AcDbObject() {
-  if (nbemu::Asked& slot = nbemu::askedSlot(this); slot.object == this) slot = {};
-  auto it = nbemu::states().find(this);
   if (auto* outside = nbemu::OutsideObjects::active())
-    outside->gone(this, it->second.outsideSerial);
-  nbemu::states().erase(it);
+    outside->gone(this, nbemu::stateOf(*this).outsideSerial);
+  if (nbemu::Asked& slot = nbemu::askedSlot(this); slot.object == this) slot = {};
+  nbemu::states().remove(this);
 }
 
 AcDbObjectId AcDbObject::objectId() const {
