@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
 #include <vector>
 
+#include "emulator/db/object_states.h"
 #include "host/dbblocks.h"
 #include "host/dbcurves.h"
 #include "tests/support/host_session.h"
@@ -261,6 +264,44 @@ TEST_F(DatabaseTest, NewEntitiesGoOnTheCurrentLayer) {
   EXPECT_FALSE(layers.setLayerOf(onZero, "Roof"));
   EXPECT_EQ(layers.layerOf(db.newObjectId()), "0") << "an entity the table has not seen";
   EXPECT_EQ(layers.layerOf(AcDbObjectId::kNull), "0");
+}
+
+// The table of object states against a plain map, through growth and
+// removals in any order (a removal moves later entries of its run up):
+// every object keeps its own state, and one removed has none.
+TEST(ObjectStatesTest, EachObjectKeepsItsStateThroughGrowthAndRemovals) {
+  nbemu::ObjectStates table;
+  std::vector<char> memory(16 * 40000);  // addresses only, never read
+  auto object = [&](std::size_t i) { return reinterpret_cast<const AcDbObject*>(&memory[16 * i]); };
+  std::map<std::size_t, nbemu::ObjectState*> model;
+  std::mt19937 random(7);
+  for (int round = 0; round < 4; ++round) {
+    for (std::size_t i = 0; i < 40000; ++i) {
+      if (model.count(i) || random() % 3 == 0) continue;
+      nbemu::ObjectState& state = table.add(object(i));
+      state.readers = static_cast<int>(i);
+      model[i] = &state;
+    }
+    for (auto it = model.begin(); it != model.end();) {
+      if (random() % 2 == 0) {
+        table.remove(object(it->first));
+        it = model.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    ASSERT_EQ(table.size(), model.size());
+    for (std::size_t i = 0; i < 40000; ++i) {
+      auto it = model.find(i);
+      nbemu::ObjectState* found = table.find(object(i));
+      if (it == model.end()) {
+        ASSERT_EQ(found, nullptr) << i;
+      } else {
+        ASSERT_EQ(found, it->second) << "a state stays where it was made: " << i;
+        ASSERT_EQ(found->readers, static_cast<int>(i));
+      }
+    }
+  }
 }
 
 TEST_F(DatabaseTest, RefusedOpensAndClosesByFaultInjection) {
