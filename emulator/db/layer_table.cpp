@@ -80,8 +80,9 @@ bool LayerTable::setCurrent(const std::string& name) {
 }
 
 void LayerTable::setRecordOf(AcDbObjectId entity, std::size_t record) {
+  // Only the drawing's own handles: they are dense, a made-up one need not be.
+  if (!database_.contains(entity)) return;
   const std::int32_t handle = entity.handle();
-  if (handle < 0) return;
   const auto slot = static_cast<std::size_t>(handle);
   if (layers_.size() <= slot) {
     if (record == 0) return;  // the layer it is on already
