@@ -16,7 +16,8 @@ void FaultPlan::clear() {
   armed_.clear();
 }
 
-bool FaultPlan::shouldFail(const std::string& function) {
+bool FaultPlan::shouldFail(std::string_view function) {
+  if (armed_.empty()) return false;
   auto it = armed_.find(function);
   if (it == armed_.end()) return false;
   Armed& a = it->second;

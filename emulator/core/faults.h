@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace nbemu {
 
@@ -21,8 +22,9 @@ class FaultPlan {
   void failFrom(const std::string& function, int nth);
   void clear();
 
-  // Counts one call of function; true when that call is to fail.
-  bool shouldFail(const std::string& function);
+  // Counts one call of function; true when that call is to fail. Asked on
+  // every call of those functions: a name given as text makes no string.
+  bool shouldFail(std::string_view function);
 
  private:
   struct Armed {
@@ -30,7 +32,7 @@ class FaultPlan {
     std::set<int> failing;
     int failFrom = 0;  // 0: none
   };
-  std::map<std::string, Armed> armed_;
+  std::map<std::string, Armed, std::less<>> armed_;
 };
 
 }  // namespace nbemu

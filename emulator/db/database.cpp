@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "emulator/core/session.h"
 #include "emulator/db/object_access.h"
@@ -25,6 +26,17 @@ std::string upper(std::string s) {
 
 const char* const kModelSpace = "*MODEL_SPACE";
 
+bool isModelSpaceName(const std::string& name) {
+  const std::size_t length = std::char_traits<char>::length(kModelSpace);
+  if (name.size() != length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c =
+        name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+    if (c != kModelSpace[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Database::Database(Session& session) : session_(session), tag_(nextDrawingTag()) {
@@ -43,8 +55,10 @@ Database::~Database() {
 }
 
 void Database::clear() {
-  // Entities before the blocks that hold them; each leaves as it is deleted.
-  while (!objects_.empty()) objects_.erase(std::prev(objects_.end()));
+  // Entities before the blocks that hold them (newest first); each leaves
+  // its entry before it is deleted.
+  for (std::size_t i = objects_.size(); i-- > 0;) std::move(objects_[i].object).reset();
+  objects_.clear();
   open_.clear();
   ++revision_;
   blockContents_.clear();
@@ -52,16 +66,12 @@ void Database::clear() {
 }
 
 AcDbObjectId Database::newObjectId() {
-  AcDbObjectId id(nextHandle_++);
-  ids_.insert(id.handle());
-  return id;
+  return AcDbObjectId(nextHandle_++);
 }
 
 AcDbObjectId Database::newRecordId() {
-  if (nextRecordHandle_ >= 0x2a0) return newObjectId();
-  AcDbObjectId id(nextRecordHandle_++);
-  ids_.insert(id.handle());
-  return id;
+  if (nextRecordHandle_ >= kFirstHandle) return newObjectId();
+  return AcDbObjectId(nextRecordHandle_++);
 }
 
 void Database::nameOf(AcDbObjectId id, ads_name& name) const {
@@ -70,15 +80,18 @@ void Database::nameOf(AcDbObjectId id, ads_name& name) const {
 }
 
 AcDbObjectId Database::idOf(const ads_name name) const {
-  if (!name || name[1] != tag_ || !ids_.count(name[0])) return AcDbObjectId::kNull;
+  if (!name || name[1] != tag_ || !contains(AcDbObjectId(name[0]))) return AcDbObjectId::kNull;
   return AcDbObjectId(name[0]);
 }
 
 AcDbObjectId Database::adopt(AcDbObject* object, AcDbObjectId owner) {
   AcDbObjectId id = newObjectId();
   ObjectAccess::adopt(*object, id, this);
-  if (auto* outside = OutsideObjects::active()) outside->gone(object);
-  objects_[id.handle()] = Entry{std::unique_ptr<AcDbObject>(object), owner};
+  if (auto* outside = OutsideObjects::active())
+    outside->gone(object, stateOf(*object).outsideSerial);
+  const auto slot = static_cast<std::size_t>(id.handle());
+  if (objects_.size() <= slot) objects_.resize(slot + 1);
+  objects_[slot] = Entry{std::unique_ptr<AcDbObject>(object), owner};
   return id;
 }
 
@@ -87,20 +100,21 @@ Acad::ErrorStatus Database::addEntity(AcDbBlockTableRecord& block, AcDbEntity* e
   if (!entity) return Acad::eNullObjectId;
   if (!entity->objectId().isNull()) return Acad::eAlreadyInDb;
   AcDbObjectId blockId = block.objectId();
-  if (!blockContents_.count(blockId.handle())) return Acad::eNotInDatabase;
+  auto contents = blockContents_.find(blockId.handle());
+  if (contents == blockContents_.end()) return Acad::eNotInDatabase;
   id = adopt(entity, blockId);
   ObjectAccess::writer(*entity) = true;  // open for write, as appended
-  open_.insert(id.handle());
+  noteOpened(id);
   ++revision_;
-  blockContents_[blockId.handle()].push_back(id);
+  contents->second.push_back(id);
   layers_->adopt(id);
   modeler::prepareForQueries(*entity);
   return Acad::eOk;
 }
 
 AcDbObject* Database::peek(AcDbObjectId id) const {
-  auto it = objects_.find(id.handle());
-  return it == objects_.end() ? nullptr : it->second.object.get();
+  const Entry* e = entry(id.handle());
+  return e ? e->object.get() : nullptr;
 }
 
 AcDbEntity* Database::peekEntity(AcDbObjectId id) const {
@@ -113,19 +127,19 @@ Acad::ErrorStatus Database::open(AcDbObject*& object, AcDbObjectId id, AcDb::Ope
   if (id.isNull()) return Acad::eNullObjectId;
   AcDbObject* o = peek(id);
   if (!o) return Acad::eUnknownHandle;
-  if (o->isErased() && !openErased) return Acad::eWasErased;
+  ObjectState& state = stateOf(*o);
+  if (state.erased && !openErased) return Acad::eWasErased;
   if (session_.faults().shouldFail("open")) return Acad::eAtMaxReaders;
-  bool& writer = ObjectAccess::writer(*o);
-  int& readers = ObjectAccess::readers(*o);
-  if (writer) return Acad::eWasOpenedForWrite;
+  if (state.writer) return Acad::eWasOpenedForWrite;
+  const bool wasOpen = state.readers > 0;
   if (mode == AcDb::kForWrite) {
-    if (readers > 0) return Acad::eWasOpenedForRead;
-    writer = true;
+    if (wasOpen) return Acad::eWasOpenedForRead;
+    state.writer = true;
     ++revision_;
   } else {
-    ++readers;
+    ++state.readers;
   }
-  open_.insert(id.handle());
+  if (!wasOpen) noteOpened(id);
   object = o;
   return Acad::eOk;
 }
@@ -149,6 +163,8 @@ AcDbBlockTableRecord* Database::modelSpace() const {
 }
 
 AcDbBlockTableRecord* Database::block(const std::string& name) const {
+  // Model space is asked for with every entity added: no copy of the name.
+  if (isModelSpaceName(name)) return modelSpace();
   auto it = blocksByName_.find(upper(name));
   return it == blocksByName_.end() ? nullptr : static_cast<AcDbBlockTableRecord*>(peek(it->second));
 }
@@ -168,11 +184,11 @@ void Database::moveToBlock(const std::vector<AcDbObjectId>& ids, AcDbBlockTableR
   auto& target = blockContents_[block.objectId().handle()];
   ++revision_;
   for (AcDbObjectId id : ids) {
-    auto entry = objects_.find(id.handle());
-    if (entry == objects_.end()) continue;
-    auto& from = blockContents_[entry->second.owner.handle()];
+    if (!entry(id.handle()) || !peek(id)) continue;
+    AcDbObjectId& owner = objects_[static_cast<std::size_t>(id.handle())].owner;
+    auto& from = blockContents_[owner.handle()];
     from.erase(std::remove(from.begin(), from.end(), id), from.end());
-    entry->second.owner = block.objectId();
+    owner = block.objectId();
     target.push_back(id);
   }
 }
@@ -187,8 +203,8 @@ std::vector<AcDbObjectId> Database::entitiesOf(const AcDbBlockTableRecord& block
 }
 
 AcDbObjectId Database::ownerOf(AcDbObjectId id) const {
-  auto it = objects_.find(id.handle());
-  return it == objects_.end() ? AcDbObjectId::kNull : it->second.owner;
+  const Entry* e = entry(id.handle());
+  return e && e->object ? e->owner : AcDbObjectId::kNull;
 }
 
 AcDbObjectId Database::lastEntity() const {
@@ -211,14 +227,18 @@ const std::string* Database::typeNameOverride(AcDbObjectId id) const {
 }
 
 std::vector<AcDbObjectId> Database::openObjects() const {
+  std::vector<std::int32_t> handles = open_;
+  std::sort(handles.begin(), handles.end());
   std::vector<AcDbObjectId> open;
-  open.reserve(open_.size());
-  for (std::int32_t handle : open_) open.push_back(AcDbObjectId(handle));
+  open.reserve(handles.size());
+  for (std::int32_t handle : handles) open.push_back(AcDbObjectId(handle));
   return open;
 }
 
 void Database::noteClosed(AcDbObjectId id) {
-  open_.erase(id.handle());
+  // The latest open is the likeliest to close.
+  auto it = std::find(open_.rbegin(), open_.rend(), id.handle());
+  if (it != open_.rend()) open_.erase(std::next(it).base());
 }
 
 Acad::ErrorStatus Database::getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) {

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,11 @@ class Database : public AcDbDatabase {
   // An id for a table record (a layer): from a range of its own below the
   // objects', so that adding layers leaves the entities' handles as they were.
   AcDbObjectId newRecordId();
-  bool contains(AcDbObjectId id) const { return ids_.count(id.handle()) > 0; }
+  bool contains(AcDbObjectId id) const {
+    const std::int32_t h = id.handle();
+    return (h >= kFirstRecordHandle && h < nextRecordHandle_) ||
+           (h >= kFirstHandle && h < nextHandle_);
+  }
   std::int32_t drawingTag() const { return tag_; }
   void nameOf(AcDbObjectId id, ads_name& name) const;
   AcDbObjectId idOf(const ads_name name) const;  // the null id when unknown
@@ -112,19 +115,32 @@ class Database : public AcDbDatabase {
     AcDbObjectId owner;
   };
   AcDbObjectId adopt(AcDbObject* object, AcDbObjectId owner);
+  const Entry* entry(std::int32_t handle) const {
+    return handle >= 0 && static_cast<std::size_t>(handle) < objects_.size()
+               ? &objects_[static_cast<std::size_t>(handle)]
+               : nullptr;
+  }
+  void noteOpened(AcDbObjectId id) { open_.push_back(id.handle()); }
+
+  // Handles are handed out in order from two ranges: table records below
+  // the objects'. Every id ever given stays known (contains), so that a
+  // name of a deleted object is still recognised as this drawing's.
+  static constexpr std::int32_t kFirstRecordHandle = 0x10;
+  static constexpr std::int32_t kFirstHandle = 0x2a0;
 
   Session& session_;
-  std::set<std::int32_t> ids_;
-  std::map<std::int32_t, Entry> objects_;
+  std::vector<Entry> objects_;  // by handle; an empty entry: no object
   std::map<std::int32_t, std::vector<AcDbObjectId>> blockContents_;  // by block handle
   std::map<std::string, AcDbObjectId> blocksByName_;                 // upper-case names
   std::map<std::int32_t, std::string> typeNameOverrides_;            // by entity handle
-  std::set<std::int32_t> open_;                                      // handles open now
+  // Handles open now, each once, in the order they opened: few at a time,
+  // and most close in the reverse order.
+  std::vector<std::int32_t> open_;
   std::uint64_t revision_ = 0;
   AcDbObjectId blockTableId_;
   AcDbObjectId modelSpaceId_;
-  std::int32_t nextHandle_ = 0x2a0;
-  std::int32_t nextRecordHandle_ = 0x10;
+  std::int32_t nextHandle_ = kFirstHandle;
+  std::int32_t nextRecordHandle_ = kFirstRecordHandle;
   std::int32_t tag_;
   std::unique_ptr<LayerTable> layers_;
   ExtendedData xdata_;

@@ -75,13 +75,26 @@ bool LayerTable::update(const LayerRecord& record) {
 bool LayerTable::setCurrent(const std::string& name) {
   const LayerRecord* r = find(name);
   if (!r || r->isFrozen()) return false;
-  current_ = r->name;
+  current_ = static_cast<std::size_t>(r - records_.data());
   return true;
 }
 
+void LayerTable::setRecordOf(AcDbObjectId entity, std::size_t record) {
+  // Only the drawing's own handles: they are dense, a made-up one need not be.
+  if (!database_.contains(entity)) return;
+  const std::int32_t handle = entity.handle();
+  const auto slot = static_cast<std::size_t>(handle);
+  if (layers_.size() <= slot) {
+    if (record == 0) return;  // the layer it is on already
+    layers_.resize(slot + 1, 0);
+  }
+  layers_[slot] = static_cast<std::uint32_t>(record);
+}
+
 const std::string& LayerTable::layerOf(AcDbObjectId entity) const {
-  auto it = layers_.find(entity.handle());
-  return it == layers_.end() ? layerZero() : it->second;
+  const std::int32_t handle = entity.handle();
+  if (handle < 0 || static_cast<std::size_t>(handle) >= layers_.size()) return layerZero();
+  return records_[layers_[static_cast<std::size_t>(handle)]].name;
 }
 
 short LayerTable::colorOf(AcDbObjectId entity) const {
@@ -92,7 +105,7 @@ short LayerTable::colorOf(AcDbObjectId entity) const {
 bool LayerTable::setLayerOf(AcDbObjectId entity, const std::string& layer) {
   const LayerRecord* r = find(layer);
   if (!r) return false;
-  layers_[entity.handle()] = r->name;
+  setRecordOf(entity, static_cast<std::size_t>(r - records_.data()));
   return true;
 }
 

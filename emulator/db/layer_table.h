@@ -46,7 +46,7 @@ class LayerTable {
   const std::vector<LayerRecord>& records() const { return records_; }
   static bool isValidName(const std::string& name);
 
-  const std::string& current() const { return current_; }
+  const std::string& current() const { return records_[current_].name; }
   bool setCurrent(const std::string& name);
 
   // ---- Entities ----------------------------------------------------------------
@@ -58,13 +58,17 @@ class LayerTable {
   bool setLayerOf(AcDbObjectId entity, const std::string& layer);
   void setColorOf(AcDbObjectId entity, short color);
   // A new entity goes on the current layer.
-  void adopt(AcDbObjectId entity) { layers_[entity.handle()] = current_; }
+  void adopt(AcDbObjectId entity) { setRecordOf(entity, current_); }
 
  private:
+  void setRecordOf(AcDbObjectId entity, std::size_t record);
+
   Database& database_;
-  std::vector<LayerRecord> records_;
-  std::string current_ = "0";
-  std::map<std::int32_t, std::string> layers_;
+  std::vector<LayerRecord> records_;  // never removed, never renamed
+  std::size_t current_ = 0;           // in records_
+  // The record of each entity by handle (handles are dense); 0 is layer
+  // "0", where an entity the table has not seen is.
+  std::vector<std::uint32_t> layers_;
   std::map<std::int32_t, short> colors_;
 };
 

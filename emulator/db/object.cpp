@@ -1,10 +1,13 @@
 // AcDbObject: opening state, closing, erasing.
-#include <unordered_map>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "emulator/core/rx_define.h"
 #include "emulator/core/session.h"
 #include "emulator/db/database.h"
 #include "emulator/db/object_access.h"
+#include "emulator/db/object_states.h"
 #include "emulator/db/outside_objects.h"
 #include "emulator/modeler/modeler.h"
 #include "host/dbobject.h"
@@ -15,15 +18,39 @@ namespace nbemu {
 namespace {
 
 // Never destroyed: objects may outlive the end of static destruction.
-std::unordered_map<const AcDbObject*, ObjectState>& states() {
-  static auto* map = new std::unordered_map<const AcDbObject*, ObjectState>;
-  return *map;
+ObjectStates& states() {
+  static auto* table = new ObjectStates;
+  return *table;
+}
+
+// The states asked for lately, by a few bits of the object's address: an
+// object is mostly asked for several times in a row (open, its geometry,
+// close), and the block table and model space with every entity added.
+struct Asked {
+  const AcDbObject* object = nullptr;
+  ObjectState* state = nullptr;
+};
+constexpr std::size_t kAskedSlots = 16;
+Asked g_asked[kAskedSlots];
+
+Asked& askedSlot(const AcDbObject* object) {
+  const auto bits = reinterpret_cast<std::uintptr_t>(object);
+  return g_asked[((bits >> 4) ^ (bits >> 10)) % kAskedSlots];
 }
 
 }  // namespace
 
 ObjectState& stateOf(const AcDbObject& object) {
-  return states().at(&object);
+  Asked& slot = askedSlot(&object);
+  if (slot.object != &object) {
+    ObjectState* state = states().find(&object);
+    if (!state) {
+      std::fputs("nbhost: the state of an object that is gone was asked for\n", stderr);
+      std::abort();
+    }
+    slot = {&object, state};
+  }
+  return *slot.state;
 }
 
 }  // namespace nbemu
@@ -31,13 +58,15 @@ ObjectState& stateOf(const AcDbObject& object) {
 using nbemu::stateOf;
 
 AcDbObject::AcDbObject() {
-  nbemu::states().try_emplace(this);
-  if (auto* outside = nbemu::OutsideObjects::active()) outside->made(this);
+  nbemu::ObjectState& state = nbemu::states().add(this);
+  if (auto* outside = nbemu::OutsideObjects::active()) state.outsideSerial = outside->made(this);
 }
 
 AcDbObject::~AcDbObject() {
-  if (auto* outside = nbemu::OutsideObjects::active()) outside->gone(this);
-  nbemu::states().erase(this);
+  if (auto* outside = nbemu::OutsideObjects::active())
+    outside->gone(this, nbemu::stateOf(*this).outsideSerial);
+  if (nbemu::Asked& slot = nbemu::askedSlot(this); slot.object == this) slot = {};
+  nbemu::states().remove(this);
 }
 
 AcDbObjectId AcDbObject::objectId() const {

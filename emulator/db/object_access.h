@@ -3,6 +3,7 @@
 // host headers declare only what a module may use; only the host changes it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/dbobject.h"
@@ -19,7 +20,8 @@ struct ObjectState {
   bool erased = false;
   Geometry* geometry = nullptr;  // owned; entities with a shape
   AcDb::Visibility visibility = AcDb::kVisible;
-  std::string name;  // block table records
+  std::string name;                 // block table records
+  std::uint64_t outsideSerial = 0;  // its serial among the objects outside the drawing
 };
 
 // The state of a live object (made with it, gone with it).

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <vector>
 
 class AcDbObject;
 
@@ -15,20 +15,20 @@ class OutsideObjects {
  public:
   OutsideObjects();
   ~OutsideObjects();
+  OutsideObjects(const OutsideObjects&) = delete;
+  OutsideObjects& operator=(const OutsideObjects&) = delete;
 
   // The registry of the current session (null when there is none).
   static OutsideObjects* active();
 
-  void made(const AcDbObject* object) {
-    objects_[object] = ++serial_;
-    bySerial_[serial_] = object;
+  // Notes a new object; its serial, which the object keeps for gone().
+  std::uint64_t made(const AcDbObject* object) {
+    entries_.push_back(Entry{++serial_, object});
+    return serial_;
   }
-  void gone(const AcDbObject* object) {
-    auto it = objects_.find(object);
-    if (it == objects_.end()) return;
-    bySerial_.erase(it->second);
-    objects_.erase(it);
-  }
+  // The object of that serial has left (an object this registry does not
+  // hold, as one made in another session, is no matter).
+  void gone(const AcDbObject* object, std::uint64_t serial);
 
   std::uint64_t serial() const { return serial_; }
   // What is alive of the objects made after serial, as "AcDbRegion x2, ...";
@@ -36,8 +36,14 @@ class OutsideObjects {
   std::string aliveSince(std::uint64_t serial) const;
 
  private:
-  std::map<const AcDbObject*, std::uint64_t> objects_;
-  std::map<std::uint64_t, const AcDbObject*> bySerial_;
+  struct Entry {
+    std::uint64_t serial;
+    const AcDbObject* object;  // null once gone
+  };
+  // Entries by ascending serial, made in order: a search, no tree. The gone
+  // are dropped from the end at once and from the rest in bulk.
+  std::vector<Entry> entries_;
+  std::size_t gone_ = 0;  // null entries among entries_
   std::uint64_t serial_ = 0;
   OutsideObjects* previous_ = nullptr;
 };

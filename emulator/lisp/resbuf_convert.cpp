@@ -140,35 +140,55 @@ void addValue(ChainBuilder& out, const Value& root) {
 
 // ---- Chains to values ------------------------------------------------------------
 
-struct OpenList {
-  std::vector<Value> items;
-  bool dotted = false;  // RTDOTE seen: the next item is the tail
-  bool hasTail = false;
-  Value tail;
+// The lists being read, innermost last, their items on one shared stack:
+// no buffer of its own for each list.
+class OpenLists {
+ public:
+  OpenLists() { open(); }
+  std::size_t depth() const { return levels_.size(); }
+  void open() {
+    levels_.emplace_back();
+    levels_.back().start = items_.size();
+  }
+  void markDotted() { levels_.back().dotted = true; }
 
   void add(Value v) {
-    if (hasTail) return;  // items after a dotted tail mean nothing
-    if (dotted) {
-      tail = std::move(v);
-      hasTail = true;
+    Level& level = levels_.back();
+    if (level.hasTail) return;  // items after a dotted tail mean nothing
+    if (level.dotted) {
+      level.tail = std::move(v);
+      level.hasTail = true;
     } else {
-      items.push_back(std::move(v));
+      items_.push_back(std::move(v));
     }
   }
 
+  // The innermost list, taken off.
   Value close() {
-    Value list = hasTail ? tail : Value();
-    if (items.empty()) return list;
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-      list = cons(std::move(*it), std::move(list));
+    Level& level = levels_.back();
+    Value list = level.hasTail ? std::move(level.tail) : Value();
+    for (std::size_t i = items_.size(); i > level.start; --i)
+      list = cons(std::move(items_[i - 1]), std::move(list));
+    items_.resize(level.start);
+    levels_.pop_back();
     return list;
   }
+
+ private:
+  struct Level {
+    std::size_t start = 0;  // its first item in items_
+    bool dotted = false;    // RTDOTE seen: the next item is the tail
+    bool hasTail = false;
+    Value tail;
+  };
+  std::vector<Value> items_;
+  std::vector<Level> levels_;
 };
 
 Value realList(const double* p, int n) {
-  std::vector<Value> items;
-  for (int k = 0; k < n; ++k) items.push_back(makeReal(p[k]));
-  return makeList(items);
+  Value list;
+  for (int k = n; k > 0; --k) list = cons(makeReal(p[k - 1]), std::move(list));
+  return list;
 }
 
 // The value of one node that neither opens nor closes a list; false for
@@ -215,33 +235,31 @@ bool atomValue(const resbuf* node, Value& out) {
 // Reads items from node on until the RTLE that closes the level it starts
 // at, or the end of the chain.
 Value readList(const resbuf* node) {
-  std::vector<OpenList> open(1);
+  OpenLists open;
   for (; node != nullptr; node = node->rbnext) {
     Value v;
     switch (node->restype) {
       case RTLB:
-        open.emplace_back();
+        open.open();
         continue;
       case RTLE: {
-        if (open.size() == 1) return open.back().close();
-        Value done = open.back().close();
-        open.pop_back();
-        open.back().add(std::move(done));
+        if (open.depth() == 1) return open.close();
+        Value done = open.close();
+        open.add(std::move(done));
         continue;
       }
       case RTDOTE:
-        open.back().dotted = true;
+        open.markDotted();
         continue;
       default:
-        if (atomValue(node, v)) open.back().add(std::move(v));
+        if (atomValue(node, v)) open.add(std::move(v));
     }
   }
-  while (open.size() > 1) {  // a missing RTLE closes at the end
-    Value done = open.back().close();
-    open.pop_back();
-    open.back().add(std::move(done));
+  while (open.depth() > 1) {  // a missing RTLE closes at the end
+    Value done = open.close();
+    open.add(std::move(done));
   }
-  return open.back().close();
+  return open.close();
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
 #include <vector>
 
+#include "emulator/db/object_states.h"
 #include "host/dbblocks.h"
 #include "host/dbcurves.h"
 #include "tests/support/host_session.h"
@@ -198,6 +201,107 @@ TEST_F(DatabaseTest, ChecksAfterACallStayStrictInABigDrawing) {
   EXPECT_TRUE(db.openObjects().empty());
   delete dropped;
   delete older;
+}
+
+// Opens that end out of order leave exactly the ones still open, listed by
+// handle; thousands of objects made and deleted in any order leave only
+// the one still alive to report.
+TEST_F(DatabaseTest, ChecksAfterACallFollowOpensAndObjectsInAnyOrder) {
+  std::vector<AcDbObjectId> ids;
+  for (int i = 0; i < 30; ++i) ids.push_back(addLine());
+  session.applications().callDirect([&] {
+    for (int i : {20, 10, 5, 25}) {
+      AcDbEntity* e = nullptr;
+      acdbOpenAcDbEntity(e, ids[i], AcDb::kForRead);
+    }
+  });
+  EXPECT_NE(session.transcript().text().find(
+                "left open: AcDbLine 2a7, AcDbLine 2ac, AcDbLine 2b6, AcDbLine 2bb"),
+            std::string::npos)
+      << session.transcript().text();
+  for (AcDbObjectId id : db.openObjects()) db.peek(id)->close();
+
+  session.transcript().clear();
+  session.applications().callDirect([&] {
+    for (int i : {25, 5, 20, 10}) {
+      AcDbEntity* e = nullptr;
+      acdbOpenAcDbEntity(e, ids[i], AcDb::kForRead);
+    }
+    for (int i : {5, 25, 10}) db.peek(ids[i])->close();
+  });
+  const std::string left = session.transcript().text();
+  EXPECT_NE(left.find("left open: AcDbLine 2b6"), std::string::npos) << left;
+  EXPECT_EQ(left.find(", "), std::string::npos) << "only that one: " << left;
+  db.peek(ids[20])->close();
+  EXPECT_TRUE(db.openObjects().empty());
+
+  session.transcript().clear();
+  AcDbCircle* kept = nullptr;
+  session.applications().callDirect([&] {
+    std::vector<AcDbLine*> made;
+    for (int i = 0; i < 3000; ++i) made.push_back(new AcDbLine());
+    kept = new AcDbCircle();
+    for (std::size_t i = 0; i < made.size(); i += 2) delete made[i];  // every other, oldest first
+    for (std::size_t i = made.size(); i > 1; i -= 2) delete made[i - 1];  // the rest, newest first
+  });
+  EXPECT_NE(session.transcript().text().find("not deleted: AcDbCircle x1"), std::string::npos)
+      << session.transcript().text();
+  EXPECT_EQ(session.transcript().text().find("AcDbLine"), std::string::npos);
+  delete kept;
+}
+
+TEST_F(DatabaseTest, NewEntitiesGoOnTheCurrentLayer) {
+  nbemu::LayerTable& layers = db.layers();
+  AcDbObjectId onZero = addLine();
+  ASSERT_TRUE(layers.add("Wall"));
+  ASSERT_TRUE(layers.setCurrent("WALL"));
+  EXPECT_EQ(layers.current(), "Wall") << "as the record spells it";
+  AcDbObjectId onWall = addLine();
+  EXPECT_EQ(layers.layerOf(onZero), "0");
+  EXPECT_EQ(layers.layerOf(onWall), "Wall");
+  EXPECT_TRUE(layers.setLayerOf(onZero, "wall"));
+  EXPECT_EQ(layers.layerOf(onZero), "Wall");
+  EXPECT_FALSE(layers.setLayerOf(onZero, "Roof"));
+  EXPECT_EQ(layers.layerOf(db.newObjectId()), "0") << "an entity the table has not seen";
+  EXPECT_EQ(layers.layerOf(AcDbObjectId::kNull), "0");
+}
+
+// The table of object states against a plain map, through growth and
+// removals in any order (a removal moves later entries of its run up):
+// every object keeps its own state, and one removed has none.
+TEST(ObjectStatesTest, EachObjectKeepsItsStateThroughGrowthAndRemovals) {
+  nbemu::ObjectStates table;
+  std::vector<char> memory(16 * 40000);  // addresses only, never read
+  auto object = [&](std::size_t i) { return reinterpret_cast<const AcDbObject*>(&memory[16 * i]); };
+  std::map<std::size_t, nbemu::ObjectState*> model;
+  std::mt19937 random(7);
+  for (int round = 0; round < 4; ++round) {
+    for (std::size_t i = 0; i < 40000; ++i) {
+      if (model.count(i) || random() % 3 == 0) continue;
+      nbemu::ObjectState& state = table.add(object(i));
+      state.readers = static_cast<int>(i);
+      model[i] = &state;
+    }
+    for (auto it = model.begin(); it != model.end();) {
+      if (random() % 2 == 0) {
+        table.remove(object(it->first));
+        it = model.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    ASSERT_EQ(table.size(), model.size());
+    for (std::size_t i = 0; i < 40000; ++i) {
+      auto it = model.find(i);
+      nbemu::ObjectState* found = table.find(object(i));
+      if (it == model.end()) {
+        ASSERT_EQ(found, nullptr) << i;
+      } else {
+        ASSERT_EQ(found, it->second) << "a state stays where it was made: " << i;
+        ASSERT_EQ(found->readers, static_cast<int>(i));
+      }
+    }
+  }
 }
 
 TEST_F(DatabaseTest, RefusedOpensAndClosesByFaultInjection) {
