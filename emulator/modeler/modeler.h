@@ -69,8 +69,16 @@ struct PickHit {
   bool onEdge = false;
   double distance = 0;  // from the point to the subentity
 };
+// edgesOnly: only an edge hit is wanted (a face already met the point).
 std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d& point,
-                                    double aperture, bool wireframe);
+                                    double aperture, bool wireframe, bool edgesOnly = false);
+
+// The box (own coordinates) around every face and edge of entity, where a
+// pick can meet it; none when nothing of it can be picked.
+struct PickBox {
+  AcGePoint3d low, high;
+};
+std::optional<PickBox> pickableBox(const AcDbEntity& entity);
 
 // The end point of an edge of entity nearest point within aperture (own
 // coordinates), for the end-point object snap.

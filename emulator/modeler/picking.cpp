@@ -43,7 +43,7 @@ std::optional<double> distanceInside(const FaceData& data, const gp_Pnt& point, 
 }  // namespace
 
 std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d& at,
-                                    double aperture, bool wireframe) {
+                                    double aperture, bool wireframe, bool edgesOnly) {
   const Geometry* g = nbemu::geometryOf(entity);
   if (!g || g->isEmpty() || !(aperture >= 0)) return std::nullopt;
   try {
@@ -57,7 +57,7 @@ std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d&
       if (distance <= aperture && (!hit || distance < hit->distance))
         hit = PickHit{faces + j, true, distance};
     }
-    if (hit) return hit;
+    if (hit || edgesOnly) return hit;
     int face = 0;
     for (int i : g->facesNear(point, aperture)) {
       const std::optional<double> distance = distanceInside(*g->faceData(i), point, aperture);
@@ -75,6 +75,18 @@ std::optional<PickHit> pickOnEntity(const AcDbEntity& entity, const AcGePoint3d&
   } catch (const Standard_Failure&) {
     return std::nullopt;
   }
+}
+
+std::optional<PickBox> pickableBox(const AcDbEntity& entity) {
+  const Geometry* g = nbemu::geometryOf(entity);
+  if (!g || g->isEmpty()) return std::nullopt;
+  Bnd_Box box;
+  for (int i = 1; i <= g->faceCount(); ++i) box.Add(g->faceBox(i));
+  for (int j = 1; j <= g->edgeCount(); ++j) box.Add(g->edgeBox(j));
+  if (box.IsVoid()) return std::nullopt;
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  return PickBox{AcGePoint3d(x0, y0, z0), AcGePoint3d(x1, y1, z1)};
 }
 
 std::optional<AcGePoint3d> nearestEndPoint(const AcDbEntity& entity, const AcGePoint3d& at,

@@ -2,7 +2,7 @@
 
 #include "emulator/core/session.h"
 #include "emulator/modeler/modeler.h"
-#include "emulator/picking/scene_walk.h"
+#include "emulator/picking/scene_index.h"
 
 namespace nbemu {
 
@@ -20,18 +20,20 @@ bool betterThan(const ScenePick& candidate, const ScenePick& best) {
 std::optional<ScenePick> pickScene(const Database& database, const AcGePoint3d& worldPoint,
                                    double aperture, bool wireframe) {
   std::optional<ScenePick> best;
-  forEachSceneLeaf(database, [&](const SceneLeaf& leaf) {
-    AcGeMatrix3d toLocal;
-    if (!leaf.toWorld.inverse(toLocal, 1e-12)) return;  // a flattened reference
-    const double scale = leaf.toWorld.scale();
-    if (!(scale > 0)) return;
+  for (const IndexedLeaf* indexed : SceneIndex::of(database).near(worldPoint, aperture)) {
+    const SceneLeaf& leaf = indexed->leaf;
+    const AcGeMatrix3d& toLocal = indexed->toLocal;
+    const double scale = indexed->scale;
     std::optional<modeler::PickHit> hit;
     try {
-      hit = modeler::pickOnEntity(*leaf.entity, toLocal * worldPoint, aperture / scale, wireframe);
+      // Once a face lies under the point itself, only an edge can do better.
+      const bool edgesOnly = best && !best->onEdge && best->distance == 0;
+      hit = modeler::pickOnEntity(*leaf.entity, toLocal * worldPoint, aperture / scale, wireframe,
+                                  edgesOnly);
     } catch (...) {
-      return;  // the kernel gave up on this entity: it is not under the point
+      continue;  // the kernel gave up on this entity: it is not under the point
     }
-    if (!hit) return;
+    if (!hit) continue;
     ScenePick pick;
     pick.innermost = leaf.id;
     pick.containers = leaf.containers;
@@ -42,7 +44,7 @@ std::optional<ScenePick> pickScene(const Database& database, const AcGePoint3d& 
     pick.distance = hit->distance * scale;
     pick.worldPoint = worldPoint;
     if (!best || betterThan(pick, *best)) best = std::move(pick);
-  });
+  }
   return best;
 }
 

@@ -131,6 +131,28 @@ TEST(ScenePick, EdgeWinsAndDrawingOrderBreaksTies) {
   EXPECT_FALSE(pickScene(d.session, {5, 5, 0}).has_value());
 }
 
+// Picks made before a change must not stand for the drawing after it.
+TEST(ScenePick, MovedAndAddedEntitiesArePickedWhereTheyAreNow) {
+  Drawing d;
+  AcDbObjectId box = d.addBox();
+  ASSERT_TRUE(pickScene(d.session, {5, 5, 10}).has_value());
+  EXPECT_FALSE(pickScene(d.session, {105, 5, 10}).has_value());
+
+  AcDbEntity* e = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(e, box, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(100, 0, 0))), Acad::eOk);
+  e->close();
+  EXPECT_FALSE(pickScene(d.session, {5, 5, 10}).has_value());
+  std::optional<nbemu::ScenePick> pick = pickScene(d.session, {105, 5, 10});
+  ASSERT_TRUE(pick);
+  EXPECT_EQ(pick->innermost, box);
+
+  AcDbObjectId added = d.addBox({0, 0, 0}, {10, 10, 10});
+  pick = pickScene(d.session, {5, 5, 10});
+  ASSERT_TRUE(pick);
+  EXPECT_EQ(pick->innermost, added);
+}
+
 TEST(ScenePick, ApertureSettingCounts) {
   Drawing d;
   d.addBox();
