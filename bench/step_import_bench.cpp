@@ -44,7 +44,9 @@ void run(benchmark::State& state) {
   }
   rusage after{};
   ::getrusage(RUSAGE_CHILDREN, &after);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
   if (Read == contained)
     state.counters["child_cpu_ms"] = benchmark::Counter(
         ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime),

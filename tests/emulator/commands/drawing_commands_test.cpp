@@ -156,7 +156,9 @@ TEST(DrawingCommands, BooleansWithManySolids) {
     ASSERT_EQ(d.modelSpace(), std::vector<AcDbObjectId>{solids[0]}) << c.name << d.printed();
     EXPECT_TRUE(nbemu::modeler::isValidShape(*d.entity(solids[0]))) << c.name;
     EXPECT_TRUE(sameExtents(d.extents(solids[0]), c.min, c.max)) << c.name;
-    if (c.faces) EXPECT_EQ(d.subentityCount(solids[0], AcDb::kFaceSubentType), c.faces) << c.name;
+    if (c.faces) {
+      EXPECT_EQ(d.subentityCount(solids[0], AcDb::kFaceSubentType), c.faces) << c.name;
+    }
   }
 }
 
