@@ -3,8 +3,10 @@
 // solid takes it.
 #pragma once
 
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <initializer_list>
 #include <vector>
 
 #include "host/dbbrep.h"
@@ -18,8 +20,30 @@ TopoDS_Shape solidsOf(const TopoDS_Shape& shape);
 // True when shape is not null and passes the kernel's validity check.
 bool isValidSolid(const TopoDS_Shape& shape);
 
+// The faces of the solids an operation starts from: checked already, as
+// part of those solids.
+class CheckedFaces {
+ public:
+  void addFacesOf(const TopoDS_Shape& shape);
+  void add(const TopoDS_Shape& face) { faces_.Add(face); }
+  bool contains(const TopoDS_Shape& face) const { return faces_.Contains(face); }
+
+ private:
+  TopTools_MapOfShape faces_;
+};
+
+// True when shape is not null and passes the kernel's validity check, its
+// faces from checked taken as passed: each other face is checked whole,
+// then the shells and solids. As strict as isValidSolid on a shape made
+// from sources that pass it.
+bool isValidChange(const TopoDS_Shape& shape, const CheckedFaces& checked);
+
 // The volume the shape's solids enclose.
 double volumeOf(const TopoDS_Shape& shape);
+
+// The volume result encloses less the volume of all sources, from the faces
+// in which they differ.
+double volumeChange(const TopoDS_Shape& result, std::initializer_list<const TopoDS_Shape*> sources);
 
 // first united with, minus, or intersected with all of others: one Boolean
 // with every tool (a chain of commons for an intersection), its result
