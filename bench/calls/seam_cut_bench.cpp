@@ -220,7 +220,9 @@ void BM_SeamCut(benchmark::State& state) {
   state.counters["faces"] = nbemu::Geometry(s.shape).faceCount();
 }
 
-// The kernel's route to the cut solid: one Boolean cut with the thin wedge.
+// The kernel's route to the cut solid: one Boolean cut with the thin wedge,
+// with the kernel's plain options (in CPU time they are its cheapest: the
+// parallel and oriented-box options cost more CPU on these solids).
 void BM_SeamCut_Kernel(benchmark::State& state) {
   const Subject& s = cutSubject(state);
   if (!s.ok) return state.SkipWithError("no bend to cut");
@@ -232,8 +234,6 @@ void BM_SeamCut_Kernel(benchmark::State& state) {
     tools.Append(wedge);
     cut.SetArguments(arguments);
     cut.SetTools(tools);
-    cut.SetRunParallel(std::getenv("KPAR") != nullptr);
-    cut.SetUseOBB(std::getenv("KNOOBB") == nullptr);
     cut.Build();
     if (!cut.IsDone() || cut.HasErrors()) return state.SkipWithError("the kernel's cut failed");
     benchmark::DoNotOptimize(cut.Shape());
