@@ -159,6 +159,10 @@ const TopoDS_Shape& bentPlate(int faces) {
 const Subject& cutSubject(const benchmark::State& state) {
   static std::map<int, Subject> subjects;
   const int argument = subjectArgument(state);
+  if (argument >= 10000 && std::getenv("NB_BENCH_QUICK") != nullptr) {
+    static const Subject leftOut;
+    return leftOut;
+  }
   auto it = subjects.find(argument);
   if (it != subjects.end()) return it->second;
   Subject s;
@@ -203,7 +207,7 @@ TopoDS_Shape thinWedge(const TopoDS_Shape& shape, const CutSite& s) {
 // ---- The whole seam cut through the host ----------------------------------------------
 void BM_SeamCut(benchmark::State& state) {
   const Subject& s = cutSubject(state);
-  if (!s.ok) return state.SkipWithError("no bend to cut");
+  if (!s.ok) return state.SkipWithError("no bend to cut, or left out by NB_BENCH_QUICK");
   const std::string answers =
       "(queue-answers " + answer(s.site.pick) + " " + answer(s.site.nearEnd) + ")";
   for (auto _ : state) {
@@ -225,7 +229,7 @@ void BM_SeamCut(benchmark::State& state) {
 // parallel and oriented-box options cost more CPU on these solids).
 void BM_SeamCut_Kernel(benchmark::State& state) {
   const Subject& s = cutSubject(state);
-  if (!s.ok) return state.SkipWithError("no bend to cut");
+  if (!s.ok) return state.SkipWithError("no bend to cut, or left out by NB_BENCH_QUICK");
   const TopoDS_Shape wedge = thinWedge(s.shape, s.site);
   for (auto _ : state) {
     BRepAlgoAPI_Cut cut;
@@ -241,16 +245,23 @@ void BM_SeamCut_Kernel(benchmark::State& state) {
 }
 
 void cutSizes(benchmark::internal::Benchmark* b) {
-  const bool quick = std::getenv("NB_BENCH_QUICK") != nullptr;
-  for (int n : {10, 100, 1000, 2000, 10000})
-    if (!quick || n < 10000) b->Arg(n);
+  for (int n : {10, 100, 1000, 2000}) b->Arg(n);
   for (int model = 1; model <= 5; ++model) b->Arg(-model);  // the sheet-metal parts
   b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
+}
+
+// 10,000 faces, once (the plate takes the kernel minutes to make, once per
+// machine); left out with NB_BENCH_QUICK=1.
+void bigCutSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 }
 
 }  // namespace
 
 BENCHMARK(BM_SeamCut)->Apply(cutSizes);
 BENCHMARK(BM_SeamCut_Kernel)->Apply(cutSizes);
+BENCHMARK(BM_SeamCut)->Apply(bigCutSizes);
+BENCHMARK(BM_SeamCut_Kernel)->Apply(bigCutSizes);
 
 }  // namespace nbbench

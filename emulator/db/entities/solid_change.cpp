@@ -76,11 +76,19 @@ void CheckedFaces::addFacesOf(const TopoDS_Shape& shape) {
 bool isValidChange(const TopoDS_Shape& shape, const CheckedFaces& checked) {
   if (shape.IsNull()) return false;
   if (!isSolidsOnly(shape)) return isValidSolid(shape);
+  // The faces to check in one compound, so that an edge or a vertex they
+  // share is checked once.
+  TopoDS_Compound changed;
+  BRep_Builder builder;
+  builder.MakeCompound(changed);
   TopTools_MapOfShape seen;
+  bool any = false;
   for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
     if (checked.contains(e.Current()) || !seen.Add(e.Current())) continue;
-    if (!BRepCheck_Analyzer(e.Current()).IsValid()) return false;
+    builder.Add(changed, e.Current());
+    any = true;
   }
+  if (any && !BRepCheck_Analyzer(changed).IsValid()) return false;
   for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
     bool onlyShells = true;
     if (solidPasses(TopoDS::Solid(e.Current()), onlyShells)) continue;

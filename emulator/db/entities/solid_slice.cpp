@@ -82,13 +82,17 @@ TopoDS_Shape withoutStaleSeams(const TopoDS_Shape& piece, nbemu::CheckedFaces& c
       builder.Range(edge, face, first, last);
     }
   }
-  for (TopExp_Explorer f(piece, TopAbs_FACE); f.More(); f.Next()) {
-    if (!checked.contains(f.Current())) continue;
-    const TopoDS_Shape& face = copier.ModifiedShape(f.Current());
-    bool kept = true;
-    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More() && kept; e.Next())
-      kept = !stale.Contains(e.Current());
-    if (kept) checked.add(face);
+  try {
+    for (TopExp_Explorer f(piece, TopAbs_FACE); f.More(); f.Next()) {
+      if (!checked.contains(f.Current())) continue;
+      const TopoDS_Shape& face = copier.ModifiedShape(f.Current());
+      bool kept = true;
+      for (TopExp_Explorer e(face, TopAbs_EDGE); e.More() && kept; e.Next())
+        kept = !stale.Contains(e.Current());
+      if (kept) checked.add(face);
+    }
+  } catch (const Standard_Failure&) {
+    // a face the copy cannot name is checked as a new one
   }
   return copy;
 }
