@@ -49,8 +49,12 @@ bool solidPasses(const TopoDS_Solid& solid, bool& onlyShells) {
       onlyShells = false;
       return false;
     }
-    Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(TopoDS::Shell(it.Value()));
+    const TopoDS_Shell& faces = TopoDS::Shell(it.Value());
+    Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(faces);
     if (!allClear(shell->Status())) return false;
+    // Closed, with its faces oriented alike: what the kernel checks of a
+    // shell in its solid, told without its search through each face.
+    if (shell->Closed() == BRepCheck_NoError && facesMeetOriented(faces)) continue;
     shell->InContext(solid);
     if (shell->IsStatusOnShape(solid) && !allClear(shell->StatusOnShape(solid))) return false;
   }

@@ -5,6 +5,7 @@
 
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Shell.hxx>
 
 #include <initializer_list>
 #include <vector>
@@ -37,6 +38,12 @@ class CheckedFaces {
 // then the shells and solids. As strict as isValidSolid on a shape made
 // from sources that pass it.
 bool isValidChange(const TopoDS_Shape& shape, const CheckedFaces& checked);
+
+// True when every edge of the shell that two of its faces share is used by
+// them the opposite way round, as the kernel's shell check wants; false
+// also when the shell is not plain enough to tell (the kernel's check
+// decides then).
+bool facesMeetOriented(const TopoDS_Shell& shell);
 
 // The volume the shape's solids enclose.
 double volumeOf(const TopoDS_Shape& shape);

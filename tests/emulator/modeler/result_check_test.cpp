@@ -6,6 +6,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Shell.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "emulator/db/entities/solid_shape.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
@@ -113,6 +115,33 @@ TEST(ResultCheck, AgreesWithTheWholeCheckOnBooleansOfASolidWithManyHoles) {
     EXPECT_NEAR(nbemu::volumeChange(solids, {&plate, &tool}),
                 nbemu::volumeOf(solids) - nbemu::volumeOf(plate) - nbemu::volumeOf(tool), 1e-6)
         << what;
+  }
+}
+
+TEST(ResultCheck, TellsShellOrientationAsTheKernelDoes) {
+  TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(20, 10, 2)).Shape();
+  for (int i = 0; i < 4; ++i)
+    plate =
+        BRepAlgoAPI_Cut(
+            plate,
+            BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(3.0 + 4.0 * i, 5, -1), gp::DZ()), 1, 4).Shape())
+            .Shape();
+  BRep_Builder builder;
+  const TopoDS_Shape turned = rebuilt(box(), [&](int i, const TopoDS_Face& f, TopoDS_Shell& s) {
+    builder.Add(s, i == 4 ? f.Reversed() : TopoDS_Shape(f));
+  });
+  const std::pair<const char*, TopoDS_Shape> shapes[] = {
+      {"a box", box()},
+      {"a cylinder (a seam its face uses twice)",
+       BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 2, 5).Shape()},
+      {"a plate with holes", nbemu::solidsOf(plate)},
+      {"a box with a face turned over", turned},
+  };
+  for (const auto& [what, shape] : shapes) {
+    const TopoDS_Shell shell = TopoDS::Shell(TopExp_Explorer(shape, TopAbs_SHELL).Current());
+    Handle(BRepCheck_Shell) kernel = new BRepCheck_Shell(shell);
+    ASSERT_EQ(kernel->Closed(), BRepCheck_NoError) << what;
+    EXPECT_EQ(nbemu::facesMeetOriented(shell), kernel->Orientation() == BRepCheck_NoError) << what;
   }
 }
 
