@@ -99,7 +99,7 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, bool glue) {
   fuse.SetArguments(arguments);
   fuse.SetTools(tools);
   if (glue) fuse.SetGlue(BOPAlgo_GlueShift);
-  fuse.SetRunParallel(true);
+  fuse.SetRunParallel(nbemu::kBooleansInThreads);
   fuse.SetUseOBB(true);
   fuse.Build();
   if (!fuse.IsDone() || fuse.HasErrors()) return {};
@@ -238,15 +238,15 @@ bool unite(const TopoDS_Shape& a, const TopoDS_Shape& b, TopoDS_Shape& result) {
   return !result.IsNull();
 }
 
-// Runs op on one argument and its tools with the kernel's parallel and
-// oriented-box options; result is the solids it leaves (null: none).
+// Runs op on one argument and its tools with the kernel's oriented-box
+// option; result is the solids it leaves (null: none).
 bool runWithTools(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& argument,
                   const TopTools_ListOfShape& tools, TopoDS_Shape& result) {
   TopTools_ListOfShape arguments;
   arguments.Append(argument);
   op.SetArguments(arguments);
   op.SetTools(tools);
-  op.SetRunParallel(true);
+  op.SetRunParallel(nbemu::kBooleansInThreads);
   op.SetUseOBB(true);
   op.Build();
   if (!op.IsDone() || op.HasErrors()) return false;

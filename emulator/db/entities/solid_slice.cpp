@@ -145,7 +145,7 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
     tools.Append(cutter);
     splitter.SetArguments(arguments);
     splitter.SetTools(tools);
-    splitter.SetRunParallel(true);
+    splitter.SetRunParallel(nbemu::kBooleansInThreads);
     splitter.SetUseOBB(true);
     splitter.Build();
     if (!splitter.IsDone() || splitter.HasErrors()) return Acad::eGeneralModelingFailure;
