@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,12 @@ double volumeOf(const TopoDS_Shape& shape) {
 
 namespace {
 
+nbemu::CheckedFaces checkedFacesOf(std::initializer_list<const TopoDS_Shape*> sources) {
+  nbemu::CheckedFaces checked;
+  for (const TopoDS_Shape* source : sources) checked.addFacesOf(*source);
+  return checked;
+}
+
 // Faces a Boolean split on one surface become one face again, so that the
 // result has the faces a user would expect.
 TopoDS_Shape unified(const TopoDS_Shape& shape) {
@@ -92,13 +99,13 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, bool glue) {
   fuse.SetArguments(arguments);
   fuse.SetTools(tools);
   if (glue) fuse.SetGlue(BOPAlgo_GlueShift);
-  fuse.SetRunParallel(true);
+  fuse.SetRunParallel(nbemu::kBooleansInThreads);
   fuse.SetUseOBB(true);
   fuse.Build();
   if (!fuse.IsDone() || fuse.HasErrors()) return {};
   TopoDS_Shape result = nbemu::solidsOf(fuse.Shape());
   if (!glue || lumpsOf(result) < lumpsOf(a) + lumpsOf(b)) result = nbemu::solidsOf(unified(result));
-  return nbemu::isValidSolid(result) ? result : TopoDS_Shape();
+  return nbemu::isValidChange(result, checkedFacesOf({&a, &b})) ? result : TopoDS_Shape();
 }
 
 // How far apart two solids must stay on either side of a plane: their own
@@ -199,6 +206,16 @@ bool apart(const TopoDS_Shape& a, const TopoDS_Shape& b) {
   return boxA.IsOut(boxB) || separatedByAFacePlane(a, b);
 }
 
+// Whether the union holds the volume of both. Within the least slack
+// allowed the faces that differ tell; beyond it the whole volumes decide.
+bool holdsBoth(const TopoDS_Shape& united, const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  constexpr double kRelativeSlack = 1e-6;
+  if (std::abs(nbemu::volumeChange(united, {&a, &b})) <= kRelativeSlack) return true;
+  const double expected = nbemu::volumeOf(a) + nbemu::volumeOf(b);
+  const double slack = kRelativeSlack * std::max(1.0, std::abs(expected));
+  return std::abs(nbemu::volumeOf(united) - expected) <= slack;
+}
+
 // Solids whose insides cannot meet (they only touch, or lie apart) are
 // united by the kernel's gluing option: exact there and far cheaper than a
 // general fuse. Gluing does not intersect faces, so on solids that overlap
@@ -208,10 +225,8 @@ bool apart(const TopoDS_Shape& a, const TopoDS_Shape& b) {
 bool unite(const TopoDS_Shape& a, const TopoDS_Shape& b, TopoDS_Shape& result) {
   try {
     if (apart(a, b)) {
-      const double expected = nbemu::volumeOf(a) + nbemu::volumeOf(b);
-      const double slack = 1e-6 * std::max(1.0, std::abs(expected));
       TopoDS_Shape glued = fused(a, b, /*glue=*/true);
-      if (!glued.IsNull() && std::abs(nbemu::volumeOf(glued) - expected) <= slack) {
+      if (!glued.IsNull() && holdsBoth(glued, a, b)) {
         result = glued;
         return true;
       }
@@ -223,15 +238,15 @@ bool unite(const TopoDS_Shape& a, const TopoDS_Shape& b, TopoDS_Shape& result) {
   return !result.IsNull();
 }
 
-// Runs op on one argument and its tools with the kernel's parallel and
-// oriented-box options; result is the solids it leaves (null: none).
+// Runs op on one argument and its tools with the kernel's oriented-box
+// option; result is the solids it leaves (null: none).
 bool runWithTools(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& argument,
                   const TopTools_ListOfShape& tools, TopoDS_Shape& result) {
   TopTools_ListOfShape arguments;
   arguments.Append(argument);
   op.SetArguments(arguments);
   op.SetTools(tools);
-  op.SetRunParallel(true);
+  op.SetRunParallel(nbemu::kBooleansInThreads);
   op.SetUseOBB(true);
   op.Build();
   if (!op.IsDone() || op.HasErrors()) return false;
@@ -253,7 +268,7 @@ bool runBoolean(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoD
   tools.Append(b);
   if (!runWithTools(*op, a, tools, result)) return false;
   // Nothing left is a result (the commands report it); a broken solid is not.
-  return result.IsNull() || nbemu::isValidSolid(result);
+  return result.IsNull() || nbemu::isValidChange(result, checkedFacesOf({&a, &b}));
 }
 
 }  // namespace
@@ -265,6 +280,8 @@ bool combineAll(AcDb::BoolOperType operation, const TopoDS_Shape& first,
   result = first;
   if (others.empty()) return true;
   if (others.size() == 1) return runBoolean(operation, first, others.front(), result);
+  CheckedFaces checked = checkedFacesOf({&first});
+  for (const TopoDS_Shape& other : others) checked.addFacesOf(other);
   if (operation == AcDb::kBoolIntersect) {
     for (const TopoDS_Shape& other : others) {
       BRepAlgoAPI_Common common(result, other);
@@ -272,7 +289,7 @@ bool combineAll(AcDb::BoolOperType operation, const TopoDS_Shape& first,
       result = solidsOf(common.Shape());
       if (result.IsNull()) return true;  // nothing in common
     }
-    return isValidSolid(result);
+    return isValidChange(result, checked);
   }
   std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
   if (operation == AcDb::kBoolUnite)
@@ -283,7 +300,7 @@ bool combineAll(AcDb::BoolOperType operation, const TopoDS_Shape& first,
   for (const TopoDS_Shape& other : others) tools.Append(other);
   if (!runWithTools(*op, first, tools, result)) return false;
   if (operation == AcDb::kBoolUnite && !result.IsNull()) result = solidsOf(unified(result));
-  return result.IsNull() ? operation != AcDb::kBoolUnite : isValidSolid(result);
+  return result.IsNull() ? operation != AcDb::kBoolUnite : isValidChange(result, checked);
 }
 
 namespace modeler {

@@ -3,13 +3,21 @@
 // solid takes it.
 #pragma once
 
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Shell.hxx>
 
+#include <initializer_list>
 #include <vector>
 
 #include "host/dbbrep.h"
 
 namespace nbemu {
+
+// Booleans and slices run in one thread: on a drawing's solids the kernel's
+// threads save little time (none on a cut with a thousand tools) and cost up
+// to three times the CPU.
+constexpr bool kBooleansInThreads = false;
 
 // The solids in shape: the solid itself when there is exactly one, a
 // compound of them when there are several, a null shape when there is none.
@@ -18,8 +26,36 @@ TopoDS_Shape solidsOf(const TopoDS_Shape& shape);
 // True when shape is not null and passes the kernel's validity check.
 bool isValidSolid(const TopoDS_Shape& shape);
 
+// The faces of the solids an operation starts from: checked already, as
+// part of those solids.
+class CheckedFaces {
+ public:
+  void addFacesOf(const TopoDS_Shape& shape);
+  void add(const TopoDS_Shape& face) { faces_.Add(face); }
+  bool contains(const TopoDS_Shape& face) const { return faces_.Contains(face); }
+
+ private:
+  TopTools_MapOfShape faces_;
+};
+
+// True when shape is not null and passes the kernel's validity check, its
+// faces from checked taken as passed: each other face is checked whole,
+// then the shells and solids. As strict as isValidSolid on a shape made
+// from sources that pass it.
+bool isValidChange(const TopoDS_Shape& shape, const CheckedFaces& checked);
+
+// True when every edge of the shell that two of its faces share is used by
+// them the opposite way round, as the kernel's shell check wants; false
+// also when the shell is not plain enough to tell (the kernel's check
+// decides then).
+bool facesMeetOriented(const TopoDS_Shell& shell);
+
 // The volume the shape's solids enclose.
 double volumeOf(const TopoDS_Shape& shape);
+
+// The volume result encloses less the volume of all sources, from the faces
+// in which they differ.
+double volumeChange(const TopoDS_Shape& result, std::initializer_list<const TopoDS_Shape*> sources);
 
 // first united with, minus, or intersected with all of others: one Boolean
 // with every tool (a chain of commons for an intersection), its result

@@ -1,8 +1,8 @@
 // AcDb3dSolid::getSlice: split by a plane face big enough to cross the whole
-// solid; each piece goes to the side its centre of mass lies on (a piece
-// lies wholly on one side, so its centre does too). Both sides must pass the
+// solid; each piece goes to the side it lies on (a piece lies wholly on one
+// side). Both sides must pass the
 // kernel's validity check, else the solid stays as it was and the slice
-// fails.
+// fails. A face the solid had before is not checked again.
 //
 // A plane through the seam of a closed surface (the line where a full
 // cylinder's surface meets itself) leaves each piece with that seam edge as
@@ -23,6 +23,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
@@ -62,13 +63,18 @@ bool hasStaleSeams(const TopoDS_Shape& solid) {
 }
 
 // The piece with a seam edge it bounds on one side only made a plain edge.
-TopoDS_Shape withoutStaleSeams(const TopoDS_Shape& piece) {
+// Faces of the copy that were checked before and keep their edges as they
+// were stay checked.
+TopoDS_Shape withoutStaleSeams(const TopoDS_Shape& piece, nbemu::CheckedFaces& checked) {
   if (!hasStaleSeams(piece)) return piece;
-  TopoDS_Shape copy = BRepBuilderAPI_Copy(piece).Shape();  // edges of its own
+  BRepBuilderAPI_Copy copier(piece);  // edges of its own
+  TopoDS_Shape copy = copier.Shape();
   BRep_Builder builder;
+  TopTools_MapOfShape stale;
   for (TopExp_Explorer f(copy, TopAbs_FACE); f.More(); f.Next()) {
     const TopoDS_Face& face = TopoDS::Face(f.Current());
     for (const TopoDS_Edge& edge : staleSeamsOf(face)) {
+      stale.Add(edge);
       double first = 0, last = 0;
       Handle(Geom2d_Curve) used = BRep_Tool::CurveOnSurface(edge, face, first, last);
       if (used.IsNull()) continue;
@@ -76,7 +82,37 @@ TopoDS_Shape withoutStaleSeams(const TopoDS_Shape& piece) {
       builder.Range(edge, face, first, last);
     }
   }
+  try {
+    for (TopExp_Explorer f(piece, TopAbs_FACE); f.More(); f.Next()) {
+      if (!checked.contains(f.Current())) continue;
+      const TopoDS_Shape& face = copier.ModifiedShape(f.Current());
+      bool kept = true;
+      for (TopExp_Explorer e(face, TopAbs_EDGE); e.More() && kept; e.Next())
+        kept = !stale.Contains(e.Current());
+      if (kept) checked.add(face);
+    }
+  } catch (const Standard_Failure&) {
+    // a face the copy cannot name is checked as a new one
+  }
   return copy;
+}
+
+// Whether the piece lies on the side of the plane its normal points to. Its
+// vertex farthest from the plane tells, when it lies clear of the plane (a
+// piece lies wholly on one side); when none does, its centre of mass.
+bool liesAbove(const TopoDS_Shape& piece, const gp_Pnt& origin, const gp_Dir& normal) {
+  double farthest = 0, clearance = 0;
+  for (TopExp_Explorer e(piece, TopAbs_VERTEX); e.More(); e.Next()) {
+    const TopoDS_Vertex& vertex = TopoDS::Vertex(e.Current());
+    const double height = gp_Vec(origin, BRep_Tool::Pnt(vertex)).Dot(gp_Vec(normal));
+    if (std::abs(height) <= std::abs(farthest)) continue;
+    farthest = height;
+    clearance = 2 * BRep_Tool::Tolerance(vertex);
+  }
+  if (std::abs(farthest) > clearance) return farthest >= 0;
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(piece, props);
+  return gp_Vec(origin, props.CentreOfMass()).Dot(gp_Vec(normal)) >= 0;
 }
 
 }  // namespace
@@ -109,21 +145,21 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
     tools.Append(cutter);
     splitter.SetArguments(arguments);
     splitter.SetTools(tools);
-    splitter.SetRunParallel(true);
+    splitter.SetRunParallel(nbemu::kBooleansInThreads);
     splitter.SetUseOBB(true);
     splitter.Build();
     if (!splitter.IsDone() || splitter.HasErrors()) return Acad::eGeneralModelingFailure;
 
+    nbemu::CheckedFaces checked;
+    checked.addFacesOf(shape);
     BRep_Builder builder;
     TopoDS_Compound positive, negative;
     builder.MakeCompound(positive);
     builder.MakeCompound(negative);
     int positives = 0, negatives = 0;
     for (TopExp_Explorer e(splitter.Shape(), TopAbs_SOLID); e.More(); e.Next()) {
-      GProp_GProps props;
-      BRepGProp::VolumeProperties(e.Current(), props);
-      const bool above = gp_Vec(origin, props.CentreOfMass()).Dot(gp_Vec(normal)) >= 0;
-      builder.Add(above ? positive : negative, withoutStaleSeams(e.Current()));
+      const bool above = liesAbove(e.Current(), origin, normal);
+      builder.Add(above ? positive : negative, withoutStaleSeams(e.Current(), checked));
       ++(above ? positives : negatives);
     }
     const TopoDS_Shape kept = nbemu::solidsOf(positive);
@@ -132,9 +168,9 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
       // All on one side: the plane passes the solid by, unless the kernel
       // could not cut what it was given.
       const TopoDS_Shape& all = positives ? kept : other;
-      return nbemu::isValidSolid(all) ? Acad::eOk : Acad::eGeneralModelingFailure;
+      return nbemu::isValidChange(all, checked) ? Acad::eOk : Acad::eGeneralModelingFailure;
     }
-    if (!nbemu::isValidSolid(kept) || !nbemu::isValidSolid(other))
+    if (!nbemu::isValidChange(kept, checked) || !nbemu::isValidChange(other, checked))
       return Acad::eGeneralModelingFailure;
     nbemu::geometryOf(*this)->setShape(kept);
     if (getNegHalfToo) {
