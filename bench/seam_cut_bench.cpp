@@ -38,6 +38,7 @@
 #include <optional>
 
 #include "bench/bench_install_folder.h"
+#include "bench/bend_site.h"
 #include "emulator/core/session.h"
 #include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
@@ -100,44 +101,17 @@ CutSite bracketSite() {
   return {{r, r, 10}, {r, r, 19.9}, {0, 0, 0}, {r, r, 20}, {0, 0, 1}};
 }
 
-// The first outer bend face of a part (a partial cylinder with a coaxial
-// partial partner a sheet thickness inside) and a cut across its middle.
+// The model's bend, as the host's points.
 std::optional<CutSite> bendSite(const TopoDS_Shape& shape) {
-  nbemu::Geometry g(shape);
-  struct Face {
-    int index;
-    gp_Cylinder cylinder;
-    bool full;
-  };
-  std::vector<Face> cylinders;
-  for (int i = 1; i <= g.faceCount(); ++i) {
-    BRepAdaptor_Surface s(g.face(i));
-    if (s.GetType() != GeomAbs_Cylinder) continue;
-    double u0, u1, v0, v1;
-    BRepTools::UVBounds(g.face(i), u0, u1, v0, v1);
-    cylinders.push_back({i, s.Cylinder(), u1 - u0 > 2 * M_PI - 1e-6});
-  }
-  for (const Face& outer : cylinders)
-    for (const Face& inner : cylinders) {
-      const double t = outer.cylinder.Radius() - inner.cylinder.Radius();
-      if (outer.full || inner.full || t < 0.5 || t > 3) continue;
-      const gp_Ax1 axis = outer.cylinder.Axis();
-      if (!axis.IsParallel(inner.cylinder.Axis(), 1e-9) ||
-          gp_Lin(axis).Distance(inner.cylinder.Location()) > 1e-6)
-        continue;
-      double u0, u1, v0, v1;
-      BRepTools::UVBounds(g.face(outer.index), u0, u1, v0, v1);
-      BRepAdaptor_Surface s(g.face(outer.index));
-      const double u = (u0 + u1) / 2;
-      CutSite site;
-      site.pick = toAcGe(s.Value(u, (v0 + v1) / 2));
-      site.nearEnd = toAcGe(s.Value(u, v0 + 0.02 * (v1 - v0)));
-      site.e = toAcGe(s.Value(u, v0));
-      site.a = toAcGe(axis.Location());
-      site.p = toAcGe(axis.Location().Translated(gp_Vec(axis.Direction())));
-      return site;
-    }
-  return std::nullopt;
+  std::optional<nbbench::BendSite> bend = nbbench::findBendSite(shape);
+  if (!bend) return std::nullopt;
+  CutSite site;
+  site.pick = toAcGe(bend->pick);
+  site.nearEnd = toAcGe(bend->nearEnd);
+  site.e = toAcGe(bend->e);
+  site.a = toAcGe(bend->a);
+  site.p = toAcGe(bend->a.Translated(gp_Vec(bend->d)));
+  return site;
 }
 
 const char* const kModels[] = {

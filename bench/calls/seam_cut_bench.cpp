@@ -35,6 +35,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/bend_site.h"
 #include "bench/calls/subjects.h"
 #include "emulator/modeler/geometry.h"
 
@@ -45,11 +46,7 @@ constexpr double kWedgeAngle = 1.7453292519943296e-4;  // 0.01 degree, as the mo
 
 // Where the cut goes: a pick inside the bend face, a point near its end,
 // and the axis (a, direction d) and the boundary point e the cut uses.
-struct CutSite {
-  gp_Pnt pick, nearEnd;
-  gp_Pnt a, e;
-  gp_Dir d;
-};
+using CutSite = BendSite;
 
 struct Subject {
   TopoDS_Shape shape;
@@ -102,41 +99,6 @@ CutSite bentPlateSite(const TopoDS_Shape& shape) {
   return {{r, r, top / 2}, {r, r, top - 0.1}, {0, 0, 0}, {r, r, top}, gp::DZ()};
 }
 
-// The first outer bend face of a part (a partial cylinder with a coaxial
-// partial partner a sheet thickness inside) and a cut across its middle.
-std::optional<CutSite> bendSite(const TopoDS_Shape& shape) {
-  nbemu::Geometry g(shape);
-  struct Face {
-    int index;
-    gp_Cylinder cylinder;
-    bool full;
-  };
-  std::vector<Face> cylinders;
-  for (int i = 1; i <= g.faceCount(); ++i) {
-    BRepAdaptor_Surface s(g.face(i));
-    if (s.GetType() != GeomAbs_Cylinder) continue;
-    double u0, u1, v0, v1;
-    BRepTools::UVBounds(g.face(i), u0, u1, v0, v1);
-    cylinders.push_back({i, s.Cylinder(), u1 - u0 > 2 * M_PI - 1e-6});
-  }
-  for (const Face& outer : cylinders)
-    for (const Face& inner : cylinders) {
-      const double t = outer.cylinder.Radius() - inner.cylinder.Radius();
-      if (outer.full || inner.full || t < 0.5 || t > 3) continue;
-      const gp_Ax1 axis = outer.cylinder.Axis();
-      if (!axis.IsParallel(inner.cylinder.Axis(), 1e-9) ||
-          gp_Lin(axis).Distance(inner.cylinder.Location()) > 1e-6)
-        continue;
-      double u0, u1, v0, v1;
-      BRepTools::UVBounds(g.face(outer.index), u0, u1, v0, v1);
-      BRepAdaptor_Surface s(g.face(outer.index));
-      const double u = (u0 + u1) / 2;
-      return CutSite{s.Value(u, (v0 + v1) / 2), s.Value(u, v0 + 0.02 * (v1 - v0)), axis.Location(),
-                     s.Value(u, v0), axis.Direction()};
-    }
-  return std::nullopt;
-}
-
 // Made once per machine and kept in the kernel's binary format: the big
 // plates take the kernel minutes.
 const TopoDS_Shape& bentPlate(int faces) {
@@ -172,7 +134,7 @@ const Subject& cutSubject(const benchmark::State& state) {
     s.ok = !s.shape.IsNull();
   } else {
     s.shape = sharedModel(-argument);
-    if (std::optional<CutSite> site = s.shape.IsNull() ? std::nullopt : bendSite(s.shape)) {
+    if (std::optional<CutSite> site = s.shape.IsNull() ? std::nullopt : findBendSite(s.shape)) {
       s.site = *site;
       s.ok = true;
     }
