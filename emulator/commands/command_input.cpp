@@ -1,10 +1,10 @@
 #include "emulator/commands/command_input.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "emulator/core/session.h"
 #include "emulator/picking/point_text.h"
@@ -205,9 +205,12 @@ bool CommandInput::selectByKeyword(const std::string& text,
 }
 
 std::vector<AcDbObjectId> CommandInput::selectObjects(const std::string& prompt) {
+  // In the order chosen, each once: a window over thousands of objects
+  // must not compare each with all chosen before it.
   std::vector<AcDbObjectId> chosen;
-  auto choose = [&chosen](AcDbObjectId id) {
-    if (std::find(chosen.begin(), chosen.end(), id) == chosen.end()) chosen.push_back(id);
+  std::set<AcDbObjectId> seen;
+  auto choose = [&chosen, &seen](AcDbObjectId id) {
+    if (seen.insert(id).second) chosen.push_back(id);
   };
   for (;;) {
     Reply reply = next(prompt);
