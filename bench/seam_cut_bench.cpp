@@ -37,8 +37,8 @@
 #include <memory>
 #include <optional>
 
-#include "bench/bench_install_folder.h"
 #include "bench/bend_site.h"
+#include "bench/calls/subjects.h"
 #include "emulator/core/session.h"
 #include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
@@ -53,11 +53,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kWedgeAngle = 1.7453292519943296e-4;  // 0.01 degree
-
-const std::string& installFolder() {
-  static const std::string folder = nbbench::makeInstallFolder("nb_bench_seam_cut");
-  return folder;
-}
 
 AcGePoint3d toAcGe(const gp_Pnt& p) {
   return AcGePoint3d(p.X(), p.Y(), p.Z());
@@ -114,10 +109,8 @@ std::optional<CutSite> bendSite(const TopoDS_Shape& shape) {
   return site;
 }
 
-const char* const kModels[] = {
-    "small-cover-1mm.step",       "wheel-support-bracket-2mm.step", "motor-bracket-2mm.step",
-    "support-bracket-1p2mm.step", "nist-ctc03-sheet-0p075in.step",
-};
+// The shared sheet-metal models: the first five of the call benchmarks'.
+constexpr int kSheetMetalModels = 5;
 
 struct Subject {
   TopoDS_Shape shape;
@@ -131,15 +124,10 @@ const Subject& model(int index) {
   auto it = read.find(index);
   if (it == read.end()) {
     Subject s;
-    nbemu::modeler::ImportResult imported = nbemu::modeler::importStep(
-        std::string(NB_SOURCE_DIR) + "/../shared/models/" + kModels[index]);
-    if (imported.root && !imported.root->solids.empty()) {
-      s.shape = nbemu::geometryOf(*imported.root->solids[0])->shape();
-      for (AcDb3dSolid* solid : imported.root->solids) delete solid;
-      if (std::optional<CutSite> site = bendSite(s.shape)) {
-        s.site = *site;
-        s.ok = true;
-      }
+    s.shape = nbbench::sharedModel(index + 1);
+    if (std::optional<CutSite> site = s.shape.IsNull() ? std::nullopt : bendSite(s.shape)) {
+      s.site = *site;
+      s.ok = true;
     }
     it = read.emplace(index, s).first;
   }
@@ -154,19 +142,7 @@ const Subject& bracket(int holes) {
   return it->second;
 }
 
-// One host with the module loaded and the solid in model space.
-struct Host {
-  nbemu::Session session;
-  nbemu::Application* app = nullptr;
-  explicit Host(const TopoDS_Shape& shape) {
-    app = session.applications().load(NB_MODULE_DIR "/nb_arx14.so");
-    session.lisp().setVariable("nbkat", lisp::makeString(installFolder()));
-    AcDbEntity* entity = nbemu::entityForShape(shape);
-    AcDbObjectId id;
-    session.database().addEntity(*session.database().modelSpace(), entity, id);
-    entity->close();
-  }
-};
+using nbbench::Host;
 
 std::string pointText(const AcGePoint3d& p) {
   char text[128];
@@ -182,14 +158,14 @@ void seamCutWhole(benchmark::State& state, const Subject& subject) {
   for (auto _ : state) {
     state.PauseTiming();
     auto host = std::make_unique<Host>(subject.shape);
-    if (!host->app) {
+    if (!host->ok) {
       state.SkipWithError("module not loaded");
       return;
     }
     host->session.input().queueLine(pointText(subject.site.pick));
     host->session.input().queueLine(pointText(subject.site.nearEnd));
     state.ResumeTiming();
-    lisp::Value result = host->session.applications().invoke(host->app, 8, {});
+    lisp::Value result = host->eval("(nb_arx_wj)");
     state.PauseTiming();
     const bool cut = result.isCons();
     host.reset();  // the drawing's entities go outside the timing
@@ -254,11 +230,11 @@ void cutShares(benchmark::State& state, const Subject& subject) {
 }
 
 void BM_SeamCutModel(benchmark::State& state) {
-  state.SetLabel(kModels[state.range(0)]);
+  state.SetLabel(nbbench::sharedModelName(static_cast<int>(state.range(0)) + 1));
   seamCutWhole(state, model(static_cast<int>(state.range(0))));
 }
 void BM_CutSharesModel(benchmark::State& state) {
-  state.SetLabel(kModels[state.range(0)]);
+  state.SetLabel(nbbench::sharedModelName(static_cast<int>(state.range(0)) + 1));
   cutShares(state, model(static_cast<int>(state.range(0))));
 }
 void BM_SeamCutBracket(benchmark::State& state) {
@@ -270,10 +246,13 @@ void BM_CutSharesBracket(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SeamCutModel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeamCutModel)->DenseRange(0, kSheetMetalModels - 1)->Unit(benchmark::kMillisecond);
 // Enough iterations that the comparison of the union with the slices is not
 // one run's noise.
-BENCHMARK(BM_CutSharesModel)->DenseRange(0, 4)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutSharesModel)
+    ->DenseRange(0, kSheetMetalModels - 1)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 // 10 + holes faces: tens to hundreds.
 BENCHMARK(BM_SeamCutBracket)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutSharesBracket)

@@ -313,7 +313,10 @@ struct KernelEdges {
   }
 };
 
-void BM_SelectEdge_Kernel(benchmark::State& state) {
+// The kernel's edge at each new pick point along the subject's edge site;
+// answer takes what the call gives back from it (false: an error).
+template <typename Answer>
+void edgePicks(benchmark::State& state, Answer answer) {
   const Site& site = edgeSite(state);
   if (!site.found) return state.SkipWithError("no edge site");
   const KernelEdges edges(subject(state));
@@ -322,12 +325,19 @@ void BM_SelectEdge_Kernel(benchmark::State& state) {
     const gp_Pnt p = site.point.Translated(gp_Vec(site.along) * (1e-4 * (k++ % 1000)));
     const int found = edges.edgeAt(p);
     if (!found) return state.SkipWithError("no edge");
+    if (!answer(TopoDS::Edge(edges.map(found)))) return state.SkipWithError("no straight edge");
+  }
+}
+
+void BM_SelectEdge_Kernel(benchmark::State& state) {
+  edgePicks(state, [](const TopoDS_Edge& edge) {
     // The answer: a straight edge's two end points.
-    const BRepAdaptor_Curve curve(TopoDS::Edge(edges.map(found)));
-    if (curve.GetType() != GeomAbs_Line) return state.SkipWithError("no straight edge");
+    const BRepAdaptor_Curve curve(edge);
+    if (curve.GetType() != GeomAbs_Line) return false;
     benchmark::DoNotOptimize(curve.Value(curve.FirstParameter()));
     benchmark::DoNotOptimize(curve.Value(curve.LastParameter()));
-  }
+    return true;
+  });
 }
 
 }  // namespace
@@ -335,14 +345,7 @@ void BM_SelectEdge_Kernel(benchmark::State& state) {
 // The kernel's route to the edge at a point: boxes, then the distance to
 // the edges in range.
 void edgeKernel(benchmark::State& state) {
-  const Site& site = edgeSite(state);
-  if (!site.found) return state.SkipWithError("no edge site");
-  const KernelEdges edges(subject(state));
-  int k = 0;
-  for (auto _ : state) {
-    const gp_Pnt p = site.point.Translated(gp_Vec(site.along) * (1e-4 * (k++ % 1000)));
-    if (!edges.edgeAt(p)) return state.SkipWithError("no edge");
-  }
+  edgePicks(state, [](const TopoDS_Edge&) { return true; });
 }
 
 BENCHMARK(BM_SelectFace)->Apply(sizes)->Apply(withModels);
