@@ -160,32 +160,34 @@ Value ssadd(Session& session, Args& args) {
   return args[1];
 }
 
-std::vector<SelectionMember>::iterator findMember(std::vector<SelectionMember>& members,
-                                                  const Value& ename) {
-  const std::array<std::int32_t, 2> wanted = ename.ename();
-  return std::find_if(members.begin(), members.end(),
-                      [&](const SelectionMember& m) { return m.entity.handle() == wanted[0]; });
-}
+// The member of the set (args[1]) that the entity name (args[0]) names:
+// members.end() when the set holds none of this drawing's by that name.
+struct NamedMember {
+  std::vector<SelectionMember>& members;
+  std::vector<SelectionMember>::iterator at;
+  bool found() const { return at != members.end(); }
+};
 
-Value ssdel(Session& session, Args& args) {
+NamedMember namedMember(Session& session, Args& args) {
   lisp::checkArgCount(args, 2, 2);
   if (!args[0].isEname()) lisp::badArgType("lentityp", args[0]);
   std::vector<SelectionMember>& members = setArg(session, args[1]);
-  auto it = findMember(members, args[0]);
-  if (it == members.end() || args[0].ename()[1] != session.database().drawingTag())
-    return lisp::nil();
-  members.erase(it);
+  const std::array<std::int32_t, 2> wanted = args[0].ename();
+  if (wanted[1] != session.database().drawingTag()) return {members, members.end()};
+  return {members, std::find_if(members.begin(), members.end(), [&](const SelectionMember& m) {
+            return m.entity.handle() == wanted[0];
+          })};
+}
+
+Value ssdel(Session& session, Args& args) {
+  NamedMember named = namedMember(session, args);
+  if (!named.found()) return lisp::nil();
+  named.members.erase(named.at);
   return args[1];
 }
 
 Value ssmemb(Session& session, Args& args) {
-  lisp::checkArgCount(args, 2, 2);
-  if (!args[0].isEname()) lisp::badArgType("lentityp", args[0]);
-  std::vector<SelectionMember>& members = setArg(session, args[1]);
-  auto it = findMember(members, args[0]);
-  if (it == members.end() || args[0].ename()[1] != session.database().drawingTag())
-    return lisp::nil();
-  return args[0];
+  return namedMember(session, args).found() ? args[0] : lisp::nil();
 }
 
 // An index as an integer or a real (past the integers of 16 bits).
