@@ -1,6 +1,6 @@
-// STEP import of the shared models as IMPORT does it (the reader in a child
-// process, the shapes handed back in the kernel's binary format) beside the
-// kernel's reader run in this process. The difference is the price of
+// STEP import of the shared models as IMPORT does it (the reader in a worker
+// of the reader service, the shapes handed back in the kernel's binary
+// format) beside the kernel's reader run in this process. The difference is the price of
 // surviving a damaged file.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -9,6 +9,7 @@
 
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/step_files.h"
+#include "emulator/modeler/step_reader_service.h"
 
 namespace {
 
@@ -31,9 +32,12 @@ template <nbemu::modeler::ImportResult (*Read)(const std::string&)>
 void run(benchmark::State& state) {
   const std::string path = modelPath(static_cast<int>(state.range(0)));
   state.SetLabel(kModels[state.range(0)]);
-  // The child's CPU is not the process's own: counted apart.
+  // The reader's CPU is not the process's own: counted apart. The service
+  // is made before, as the host makes it once.
+  if (Read == contained) nbemu::modeler::startStepReadService();
   rusage before{};
   ::getrusage(RUSAGE_CHILDREN, &before);
+  const double serviceBefore = nbemu::modeler::stepReaderCpuMs();
   for (auto _ : state) {
     nbemu::modeler::ImportResult result = Read(path);
     if (!result.root) {
@@ -49,7 +53,8 @@ void run(benchmark::State& state) {
   };
   if (Read == contained)
     state.counters["child_cpu_ms"] = benchmark::Counter(
-        ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime),
+        ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime) +
+            nbemu::modeler::stepReaderCpuMs() - serviceBefore,
         benchmark::Counter::kAvgIterations);
 }
 

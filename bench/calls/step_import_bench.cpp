@@ -1,6 +1,7 @@
 // The STEP import of the plates and the shared models. The import reads in
-// a child process, whose CPU the process's own clock leaves out: the
-// module's side reports both as the counter cpu_ms, which the table takes.
+// a worker of the reader service (or a child of this process), whose CPU the
+// process's own clock leaves out: the module's side reports all three as the
+// counter cpu_ms, which the table takes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/step_healing.h"
+#include "emulator/modeler/step_reader_service.h"
 #include "host/dbbrep.h"
 
 namespace nbbench {
@@ -55,11 +57,16 @@ double cpuMs(int who) {
 void BM_StepImport(benchmark::State& state) {
   const int argument = subjectArgument(state);
   const std::string path = stepFile(argument);
+  // Made once per host, before its first import, as the host's libraries
+  // are loaded before: its start-up is no import's.
+  if (!nbemu::modeler::startStepReadService()) return state.SkipWithError("no reader service");
   double cpu = 0;
   for (auto _ : state) {
     const double self = cpuMs(RUSAGE_SELF), children = cpuMs(RUSAGE_CHILDREN);
+    const double service = nbemu::modeler::stepReaderCpuMs();
     nbemu::modeler::ImportResult imported = nbemu::modeler::importStep(path);
-    cpu += cpuMs(RUSAGE_SELF) - self + cpuMs(RUSAGE_CHILDREN) - children;
+    cpu += cpuMs(RUSAGE_SELF) - self + cpuMs(RUSAGE_CHILDREN) - children +
+           nbemu::modeler::stepReaderCpuMs() - service;
     if (!imported.root || imported.root->solids.size() != 1)
       return state.SkipWithError(imported.error.c_str());
     state.PauseTiming();

@@ -7,10 +7,18 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Trsf.hxx>
 
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 #include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
+#include "emulator/modeler/step_reader_service.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
 
 namespace nbtest {
@@ -119,6 +127,145 @@ TEST_F(ModelerTest, AReaderPastItsTimeLimitIsStopped) {
   result = nbemu::modeler::importStep(path);
   ASSERT_TRUE(result.root) << result.error;
   for (AcDb3dSolid* solid : result.root->solids) delete solid;
+}
+
+// The solids of an import, deleted; false when it read none.
+bool releaseImport(nbemu::modeler::ImportResult& result) {
+  if (!result.root) return false;
+  std::vector<AcDb3dSolid*> solids;
+  collectSolids(*result.root, solids);
+  for (AcDb3dSolid* solid : solids) delete solid;
+  return !solids.empty();
+}
+
+int openDescriptors() {
+  int count = 0;
+  if (DIR* folder = ::opendir("/proc/self/fd")) {
+    while (::readdir(folder)) ++count;
+    ::closedir(folder);
+  }
+  return count;
+}
+
+// True when a child of this process has ended and nobody waited for it.
+bool zombieChild() {
+  siginfo_t info{};
+  return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
+std::string damaged(const std::string& file) {
+  return std::string(NB_SOURCE_DIR) + "/../shared/bad-inputs/step/" + file;
+}
+
+// The reader runs in a service process made once: imports good, damaged,
+// crashing and stopped ones leave no descriptor and no ended child behind,
+// and the service lives on through its workers' crashes.
+TEST_F(ModelerTest, ImportsLeaveNoDescriptorOrChildBehind) {
+  nbemu::modeler::ImportResult first = nbemu::modeler::importStep(model("small-cover-1mm.step"));
+  ASSERT_TRUE(releaseImport(first)) << first.error;
+  const int service = nbemu::modeler::stepReadServiceProcess();
+  ASSERT_GT(service, 0);
+  const int descriptors = openDescriptors();
+  const struct {
+    std::string path;
+    int seconds;
+    const char* reason;  // empty: it imports
+  } cases[] = {
+      {model("turned-adapter-chamfers.step"), 300, ""},
+      {damaged("adapter-SEGV-StepGeom_Direction-NbDirectionRatios.step"), 300,
+       "the kernel's reader crashed on it (a segmentation fault): the file is damaged."},
+      {damaged("adapter-stack-overflow-StepShape_OrientedEdge-EdgeEnd.step"), 300,
+       "the kernel's reader crashed on it"},
+      {model("small-cover-1mm.step"), 0, "the reader did not finish within 0 seconds."},
+  };
+  for (int round = 0; round < 5; ++round) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path);
+      nbemu::modeler::ImportResult result = nbemu::modeler::importStep(c.path, c.seconds);
+      if (*c.reason == '\0') {
+        EXPECT_TRUE(releaseImport(result)) << result.error;
+      } else {
+        EXPECT_FALSE(result.root);
+        EXPECT_EQ(result.error.rfind("Can't read STEP file " + c.path + ": " + c.reason, 0), 0u)
+            << result.error;
+      }
+    }
+  }
+  EXPECT_EQ(openDescriptors(), descriptors);
+  EXPECT_FALSE(zombieChild());
+  EXPECT_EQ(nbemu::modeler::stepReadServiceProcess(), service);
+}
+
+// A relative path names a file in the folder the host is in at the import,
+// whichever it was in when the service was made.
+TEST_F(ModelerTest, RelativePathsAreReadInTheHostsCurrentFolder) {
+  ASSERT_TRUE(nbemu::modeler::startStepReadService());
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::string(NB_SOURCE_DIR) + "/../shared/models");
+  nbemu::modeler::ImportResult read = nbemu::modeler::importStep("small-cover-1mm.step");
+  nbemu::modeler::ImportResult missing = nbemu::modeler::importStep("no-such-model.step");
+  nbemu::modeler::ImportResult crashed =
+      nbemu::modeler::importStep("../bad-inputs/step/adapter-SEGV-Standard_Transient-IsKind.step");
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(releaseImport(read)) << read.error;
+  EXPECT_EQ(missing.error, "Can't read STEP file no-such-model.step: no such file.");
+  EXPECT_EQ(crashed.error.rfind("Can't read STEP file "
+                                "../bad-inputs/step/adapter-SEGV-Standard_Transient-IsKind.step: "
+                                "the kernel's reader crashed on it",
+                                0),
+            0u)
+      << crashed.error;
+}
+
+// A service that has gone (killed, or ended with the thread that made it)
+// is made again by the next import, and the one gone is waited for.
+TEST_F(ModelerTest, AServiceThatHasGoneIsMadeAgain) {
+  ASSERT_TRUE(nbemu::modeler::startStepReadService());
+  const int gone = nbemu::modeler::stepReadServiceProcess();
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::kill(gone, SIGKILL), 0);
+  nbemu::modeler::ImportResult result =
+      nbemu::modeler::importStep(model("turned-adapter-chamfers.step"));
+  EXPECT_TRUE(releaseImport(result)) << result.error;
+  EXPECT_NE(nbemu::modeler::stepReadServiceProcess(), gone);
+  EXPECT_GT(nbemu::modeler::stepReadServiceProcess(), 0);
+  EXPECT_FALSE(zombieChild());
+}
+
+// The service ends with the process that made it, even one that ends
+// without a word.
+TEST_F(ModelerTest, TheServiceEndsWithItsHost) {
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t host = ::fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) {
+    ::close(report[0]);
+    int service =
+        nbemu::modeler::startStepReadService() ? nbemu::modeler::stepReadServiceProcess() : -1;
+    if (::write(report[1], &service, sizeof service) != sizeof service) ::_exit(2);
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  int service = -1;
+  ASSERT_EQ(::read(report[0], &service, sizeof service), static_cast<ssize_t>(sizeof service));
+  ::close(report[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(host, &status, 0), host);
+  ASSERT_GT(service, 0);
+  ASSERT_NE(service, nbemu::modeler::stepReadServiceProcess());
+  // Gone, or ended and not yet waited for by whoever took it over.
+  const auto ended = [service] {
+    if (::kill(service, 0) != 0) return errno == ESRCH;
+    std::FILE* stat = std::fopen(("/proc/" + std::to_string(service) + "/stat").c_str(), "r");
+    if (!stat) return true;
+    char state = '?';
+    const int read = std::fscanf(stat, "%*d %*s %c", &state);
+    std::fclose(stat);
+    return read == 1 && (state == 'Z' || state == 'X');
+  };
+  for (int wait = 0; wait < 100 && !ended(); ++wait) ::usleep(50000);
+  EXPECT_TRUE(ended());
 }
 
 }  // namespace
