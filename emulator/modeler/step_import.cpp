@@ -117,10 +117,23 @@ ImportResult importInChild(const std::string& path, int timeLimitSeconds) {
   return answer(path, bytes, waitFor(child));
 }
 
+// True while this process holds little memory of its own: a fork of it
+// then costs about what the service's fork does, and making the service
+// would cost more than it saves.
+bool smallEnoughToFork() {
+  constexpr long kSmallBytes = 32L << 20;
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0, shared = 0;
+  if (!(statm >> size >> resident >> shared)) return false;
+  return (resident - shared) * ::sysconf(_SC_PAGESIZE) < kSmallBytes;
+}
+
 }  // namespace
 
 ImportResult importStep(const std::string& path, int timeLimitSeconds) {
   if (std::string why = unreadable(path); !why.empty()) return importFailure(path, why);
+  if (stepReadServiceProcess() < 0 && smallEnoughToFork())
+    return importInChild(path, timeLimitSeconds);
   ServedRead served;
   if (!readThroughService(path, timeLimitSeconds, served))
     return importInChild(path, timeLimitSeconds);

@@ -1,6 +1,7 @@
 // nbstepreader: the host's STEP reader service (step_reader_service.h). The
 // host starts it with its socket as a descriptor and its own process id; it
 // ends with the host.
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
   // The reader's tables, made once here, are in every worker forked after.
   nbemu::modeler::prepareStepReader();
   warmUp();
+  // What the warm-up freed goes back to the system: a worker then gets
+  // fresh pages instead of copies of this process's.
+  ::malloc_trim(0);
   nbemu::modeler::serveStepReads(static_cast<int>(fd));
   // Without exit code: nothing here is the host's to check or write.
   ::_exit(0);

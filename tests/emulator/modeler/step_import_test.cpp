@@ -161,6 +161,7 @@ std::string damaged(const std::string& file) {
 // crashing and stopped ones leave no descriptor and no ended child behind,
 // and the service lives on through its workers' crashes.
 TEST_F(ModelerTest, ImportsLeaveNoDescriptorOrChildBehind) {
+  ASSERT_TRUE(nbemu::modeler::startStepReadService());
   nbemu::modeler::ImportResult first = nbemu::modeler::importStep(model("small-cover-1mm.step"));
   ASSERT_TRUE(releaseImport(first)) << first.error;
   const int service = nbemu::modeler::stepReadServiceProcess();
