@@ -118,10 +118,10 @@ ImportResult importInChild(const std::string& path, int timeLimitSeconds) {
 }
 
 // True while this process holds little memory of its own: a fork of it
-// then costs about what the service's fork does, and making the service
-// would cost more than it saves.
+// then costs a few milliseconds more than the service's fork (page tables
+// and, after, a fault per page written), less than making the service.
 bool smallEnoughToFork() {
-  constexpr long kSmallBytes = 32L << 20;
+  constexpr long kSmallBytes = 64L << 20;
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0, shared = 0;
   if (!(statm >> size >> resident >> shared)) return false;

@@ -43,6 +43,9 @@ struct Service {
 
 std::mutex serviceLock;
 Service service;
+// The process in which the service could not be made: it is not tried
+// again there.
+pid_t unavailableIn = -1;
 
 // The reader program: beside this program, or where the build put it;
 // NB_STEP_READER names another (empty: none, the import forks).
@@ -98,7 +101,16 @@ void stop(Service& s) {
   s = Service{};
 }
 
+bool startOnce(Service& s);
+
 bool start(Service& s) {
+  if (unavailableIn == ::getpid()) return false;
+  if (startOnce(s)) return true;
+  unavailableIn = ::getpid();
+  return false;
+}
+
+bool startOnce(Service& s) {
   boundStepHealing();  // the settings the service takes over with the environment
   const std::string program = readerProgram();
   if (program.empty()) return false;

@@ -12,7 +12,6 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Pln.hxx>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -166,28 +165,6 @@ TEST(NbhostDrawing, BadFilesFailTheRunAndTheNextExpressionStillRuns) {
                  "\")' -e '(princ (if (entlast) \"drawn\" \"empty\"))'");
     EXPECT_NE(run.out.find("Can't read STEP file " + bad.path), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("empty"), std::string::npos) << run.out;
-  }
-}
-
-// Without its reader program (none named, one that is no reader, one that
-// is missing) the host reads in a child of its own, with the same results.
-TEST(NbhostDrawing, ImportsWorkWithoutTheReaderProgram) {
-  const std::string crashing =
-      std::string(NB_SOURCE_DIR) +
-      "/../shared/bad-inputs/step/adapter-SEGV-Standard_Transient-IsKind.step";
-  for (const char* reader : {"", "/bin/false", "/no/such/nbstepreader"}) {
-    SCOPED_TRACE(reader);
-    ::setenv("NB_STEP_READER", reader, 1);
-    HostRun good = nbhost("--drawing " + model("small-cover-1mm.step") +
-                          " -e '(cdr (assoc 0 (entget (entlast))))'");
-    HostRun bad = nbhost("-e '(command \"_.IMPORT\" \"" + crashing + "\")'");
-    ::unsetenv("NB_STEP_READER");
-    EXPECT_EQ(good.status, 0) << good.out;
-    EXPECT_NE(good.out.find("\"3DSOLID\""), std::string::npos) << good.out;
-    EXPECT_NE(bad.out.find("Can't read STEP file " + crashing +
-                           ": the kernel's reader crashed on it (a segmentation fault)"),
-              std::string::npos)
-        << bad.out;
   }
 }
 

@@ -233,6 +233,45 @@ TEST_F(ModelerTest, AServiceThatHasGoneIsMadeAgain) {
   EXPECT_FALSE(zombieChild());
 }
 
+// Without its reader program (none named, one that is no reader, one that
+// is missing) a host reads in a child of its own, with the same results.
+// Each host is a child of this test, so that this one keeps its service.
+TEST_F(ModelerTest, WithoutItsReaderProgramAHostForksTheReader) {
+  for (const char* reader : {"", "/bin/false", "/no/such/nbstepreader"}) {
+    SCOPED_TRACE(reader);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+      ::close(report[0]);
+      ::setenv("NB_STEP_READER", reader, 1);
+      const char started = nbemu::modeler::startStepReadService() ? 1 : 0;
+      nbemu::modeler::ImportResult good = nbemu::modeler::importStep(model("small-cover-1mm.step"));
+      const char read = releaseImport(good) ? 1 : 0;
+      const std::string crashing = damaged("adapter-SEGV-Standard_Transient-IsKind.step");
+      const char crashed =
+          nbemu::modeler::importStep(crashing).error ==
+                  "Can't read STEP file " + crashing +
+                      ": the kernel's reader crashed on it (a segmentation fault): the file is "
+                      "damaged."
+              ? 1
+              : 0;
+      const char answers[] = {started, read, crashed};
+      ::_exit(::write(report[1], answers, sizeof answers) == sizeof answers ? 0 : 1);
+    }
+    ::close(report[1]);
+    char answers[3] = {1, 0, 0};
+    EXPECT_EQ(::read(report[0], answers, sizeof answers), 3);
+    ::close(report[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(host, &status, 0), host);
+    EXPECT_EQ(answers[0], 0) << "a service started";
+    EXPECT_EQ(answers[1], 1) << "the model was not read";
+    EXPECT_EQ(answers[2], 1) << "the crash was not reported";
+  }
+}
+
 // The service ends with the process that made it, even one that ends
 // without a word.
 TEST_F(ModelerTest, TheServiceEndsWithItsHost) {
