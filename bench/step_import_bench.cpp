@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <STEPControl_Reader.hxx>
+
 #include <string>
 
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/step_files.h"
+#include "emulator/modeler/step_healing.h"
 #include "emulator/modeler/step_reader_service.h"
 
 namespace {
@@ -69,8 +72,23 @@ void BM_KernelReaderInProcess(benchmark::State& state) {
   run<nbemu::modeler::readStepInThisProcess>(state);
 }
 
+// The kernel's plain reader (no document, no names), with the same healing
+// settings: the part of the in-process read that is the reader's own.
+void BM_PlainReaderInProcess(benchmark::State& state) {
+  const std::string path = modelPath(static_cast<int>(state.range(0)));
+  state.SetLabel(kModels[state.range(0)]);
+  nbemu::modeler::boundStepHealing();
+  for (auto _ : state) {
+    STEPControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return state.SkipWithError("unread");
+    reader.TransferRoots();
+    benchmark::DoNotOptimize(reader.OneShape());
+  }
+}
+
 BENCHMARK(BM_ImportInChildProcess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelReaderInProcess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReaderInProcess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
