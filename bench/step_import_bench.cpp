@@ -8,6 +8,7 @@
 #include <STEPControl_Reader.hxx>
 
 #include <string>
+#include <vector>
 
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/step_files.h"
@@ -86,9 +87,47 @@ void BM_PlainReaderInProcess(benchmark::State& state) {
   }
 }
 
+// A small model imported by a host that holds range(1) MB of its own
+// (written, as a drawing's data is): with the reader service the cost stays
+// that of an empty host; NB_STEP_READER= (no service) shows what a fork of
+// the host costs instead. cpu_ms is this process's CPU and its readers'.
+void BM_ImportBesideHeldMemory(benchmark::State& state) {
+  const std::string path = modelPath(static_cast<int>(state.range(0)));
+  state.SetLabel(std::string(kModels[state.range(0)]) + " beside " +
+                 std::to_string(state.range(1)) + " MB");
+  std::vector<char> held(static_cast<std::size_t>(state.range(1)) << 20, 1);
+  benchmark::DoNotOptimize(held.data());
+  nbemu::modeler::startStepReadService();
+  const auto cpuMs = [](int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    const auto ms = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+  };
+  double cpu = 0;
+  for (auto _ : state) {
+    const double self = cpuMs(RUSAGE_SELF), children = cpuMs(RUSAGE_CHILDREN);
+    const double service = nbemu::modeler::stepReaderCpuMs();
+    nbemu::modeler::ImportResult result = nbemu::modeler::importStep(path);
+    // The host goes on with its data, as after any import.
+    for (std::size_t i = 0; i < held.size(); i += 4096) held[i] = 2;
+    cpu += cpuMs(RUSAGE_SELF) - self + cpuMs(RUSAGE_CHILDREN) - children +
+           nbemu::modeler::stepReaderCpuMs() - service;
+    if (!result.root) return state.SkipWithError(result.error.c_str());
+    release(*result.root);
+  }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_ImportInChildProcess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KernelReaderInProcess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReaderInProcess)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportBesideHeldMemory)
+    ->ArgsProduct({{1}, {0, 256, 1024}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
