@@ -60,9 +60,12 @@ std::vector<TopoDS_Edge> staleSeamsOf(const TopoDS_Face& face) {
   return stale;
 }
 
-bool hasStaleSeams(const TopoDS_Shape& solid) {
+// A face the solid had before keeps its edges as they were: only the others
+// can have a seam the slice made stale.
+bool hasStaleSeams(const TopoDS_Shape& solid, const nbemu::CheckedFaces& checked) {
   for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next())
-    if (!staleSeamsOf(TopoDS::Face(f.Current())).empty()) return true;
+    if (!checked.contains(f.Current()) && !staleSeamsOf(TopoDS::Face(f.Current())).empty())
+      return true;
   return false;
 }
 
@@ -70,7 +73,7 @@ bool hasStaleSeams(const TopoDS_Shape& solid) {
 // Faces of the copy that were checked before and keep their edges as they
 // were stay checked.
 TopoDS_Shape withoutStaleSeams(const TopoDS_Shape& piece, nbemu::CheckedFaces& checked) {
-  if (!hasStaleSeams(piece)) return piece;
+  if (!hasStaleSeams(piece, checked)) return piece;
   BRepBuilderAPI_Copy copier(piece);  // edges of its own
   TopoDS_Shape copy = copier.Shape();
   BRep_Builder builder;
@@ -148,6 +151,12 @@ bool splitWhole(const TopoDS_Shape& shape, const gp_Pnt& origin, const gp_Dir& n
   return true;
 }
 
+bool onBothSides(const std::vector<nbemu::PlaneSlicePiece>& pieces) {
+  bool above = false, below = false;
+  for (const nbemu::PlaneSlicePiece& piece : pieces) (piece.above ? above : below) = true;
+  return above && below;
+}
+
 // The two sides of the slice of shape into pieces, each checked: eOk with
 // both set, eOk with neither when all lies on one side, or a failure when
 // what the kernel made does not pass its check.
@@ -190,24 +199,26 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
   if (plane.normal().isZeroLength() || isNull()) return Acad::eInvalidInput;
   const TopoDS_Shape& shape = nbemu::geometryOf(*this)->shape();
   try {
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, false);
     const gp_Pnt origin = nbemu::occt::toGp(plane.pointOnPlane());
     const gp_Dir normal(nbemu::occt::toGp(plane.normal()));
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    const gp_Pnt centre((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
-    if (std::abs(gp_Vec(origin, centre).Dot(gp_Vec(normal))) > std::sqrt(box.SquareExtent()) + 1.0)
-      return Acad::eOk;  // the plane misses the solid
-
-    // The slice on the faces the plane meets when it is sound and passes
-    // the check, else the general splitter's.
+    // The slice on the faces the plane meets when it is sound, cuts, and
+    // passes the check; else the general splitter's.
+    const std::optional<std::vector<nbemu::PlaneSlicePiece>> local =
+        nbemu::sliceByPlane(shape, origin, normal);
+    const bool cutLocally = local && onBothSides(*local);
     TopoDS_Shape kept, other;
     Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
-    if (std::optional<std::vector<nbemu::PlaneSlicePiece>> local =
-            nbemu::sliceByPlane(shape, origin, normal))
-      es = sidesOf(shape, *local, kept, other);
+    if (cutLocally) es = sidesOf(shape, *local, kept, other);
     if (es != Acad::eOk) {
+      Bnd_Box box;
+      BRepBndLib::Add(shape, box, false);
+      double x0, y0, z0, x1, y1, z1;
+      box.Get(x0, y0, z0, x1, y1, z1);
+      const gp_Pnt centre((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+      if (std::abs(gp_Vec(origin, centre).Dot(gp_Vec(normal))) >
+          std::sqrt(box.SquareExtent()) + 1.0)
+        return Acad::eOk;  // the plane misses the solid
+      if (local && !cutLocally) return sidesOf(shape, *local, kept, other);  // all on one side
       std::vector<nbemu::PlaneSlicePiece> pieces;
       if (!splitWhole(shape, origin, normal, box, pieces)) return Acad::eGeneralModelingFailure;
       es = sidesOf(shape, pieces, kept, other);

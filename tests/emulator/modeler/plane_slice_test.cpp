@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
              gp_Dir(0.31, 0.17, 0.93),
              true,
              true}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace nbtest
