@@ -96,8 +96,7 @@ struct Entry {
 struct Lump {
   TopoDS_Shape solid;
   std::vector<TopoDS_Face> faces;
-  std::vector<Side> sides;  // of each face by its box; 0 when the plane may cross it
-  bool crossed = false;
+  std::vector<Side> sides;     // of each face by its box; 0 when the plane may cross it
   std::vector<Entry> entries;  // the face list the shells are made of
   bool split = false;          // a face of it was split or it has a cap
 };
@@ -373,7 +372,6 @@ std::optional<std::vector<PlaneSlicePiece>> sliceByPlane(const TopoDS_Shape& sha
         const Side side = plane.sideOf(box);
         lump.sides.push_back(side);
         if (side != 0) continue;
-        lump.crossed = true;
         builder.Add(crossed, face);
         crossedBox.Add(box);
         ++crossings;
