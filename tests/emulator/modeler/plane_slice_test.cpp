@@ -4,6 +4,7 @@
 // so that the general splitter cuts instead.
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -20,6 +21,7 @@
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
@@ -195,6 +197,25 @@ TEST_P(PlaneSliceTest, GivesTheGeneralSplittersSolidsOrNothing) {
     EXPECT_NEAR(volume(mine.solid), expected, 1e-7 * std::max(1.0, expected));
     EXPECT_EQ(facesOf(mine.solid), facesOf(general[i].solid));
   }
+}
+
+TEST(PlaneSlice, LeavesTheFacesClearOfThePlaneAsTheyWere) {
+  // Across the middle hole of the row: the outer holes lie clear of it.
+  const TopoDS_Shape plate = plateWithHoles();
+  std::optional<std::vector<nbemu::PlaneSlicePiece>> pieces =
+      nbemu::sliceByPlane(plate, gp_Pnt(5.2, 0, 0), gp::DX());
+  ASSERT_TRUE(pieces);
+  TopTools_MapOfShape after;
+  for (const nbemu::PlaneSlicePiece& piece : *pieces)
+    for (TopExp_Explorer e(piece.solid, TopAbs_FACE); e.More(); e.Next()) after.Add(e.Current());
+  int kept = 0, cylinders = 0;
+  for (TopExp_Explorer e(plate, TopAbs_FACE); e.More(); e.Next()) {
+    if (BRepAdaptor_Surface(TopoDS::Face(e.Current())).GetType() != GeomAbs_Cylinder) continue;
+    ++cylinders;
+    if (after.Contains(e.Current())) ++kept;
+  }
+  EXPECT_EQ(cylinders, 3);
+  EXPECT_EQ(kept, 2) << "the middle hole is split, the others are the plate's own faces";
 }
 
 // The seam cut's second slice: the half below the plane through the bend's
