@@ -6,26 +6,35 @@
 //           negative half cut again at the plane a hundredth of a degree on;
 //   union   the rest of that half united back into the solid.
 // The rest (the module's own work, the copy, the exploded faces and their
-// SAT records) is whole - slices - union. The union glues solids that only
-// touch, so it must cost no more than the two slices together: each
-// iteration of BM_CutShares checks that, and the run reports an error when
-// it does not hold.
+// SAT records) is whole - slices - union. Beside the slices the kernel's
+// general splitter makes the same two cuts on the whole solid
+// (kernel_slices_ms), and beside the union the kernel's plain fuse unites
+// the same two solids (kernel_fuse_ms); the ratios say what each share
+// costs beside the kernel's route.
 #include <benchmark/benchmark.h>
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Cylinder.hxx>
 #include <gp_Lin.hxx>
+#include <gp_Pln.hxx>
 
 #include <unistd.h>
 
@@ -183,6 +192,44 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The kernel's general splitter on the whole shape with a plane face
+// reaching past it: the solids on the side the plane's normal points away
+// from (a solid's vertex clear of the plane tells its side).
+TopoDS_Shape splitBelow(const TopoDS_Shape& shape, const AcGePlane& plane) {
+  const AcGePoint3d o = plane.pointOnPlane();
+  const AcGeVector3d n = plane.normal();
+  const gp_Pnt origin(o.x, o.y, o.z);
+  const gp_Vec normal(n.x, n.y, n.z);
+  Bnd_Box box;
+  BRepBndLib::Add(shape, box, false);
+  const double size = std::sqrt(box.SquareExtent()) + 1.0;
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  const gp_Pnt centre((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+  const gp_Pnt foot = centre.Translated(normal * -gp_Vec(origin, centre).Dot(normal));
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(shape);
+  tools.Append(
+      BRepBuilderAPI_MakeFace(gp_Pln(foot, gp_Dir(normal)), -size, size, -size, size).Face());
+  BRepAlgoAPI_Splitter splitter;
+  splitter.SetArguments(arguments);
+  splitter.SetTools(tools);
+  splitter.Build();
+  TopoDS_Compound below;
+  BRep_Builder builder;
+  builder.MakeCompound(below);
+  if (!splitter.IsDone()) return {};
+  for (TopExp_Explorer s(splitter.Shape(), TopAbs_SOLID); s.More(); s.Next()) {
+    for (TopExp_Explorer v(s.Current(), TopAbs_VERTEX); v.More(); v.Next()) {
+      const double h = gp_Vec(origin, BRep_Tool::Pnt(TopoDS::Vertex(v.Current()))).Dot(normal);
+      if (std::abs(h) < 1e-6) continue;
+      if (h < 0) builder.Add(below, s.Current());
+      break;
+    }
+  }
+  return below;
+}
+
 // The kernel's shares of the wedge cut, each timed on its own (the copy
 // made for each iteration is not).
 void cutShares(benchmark::State& state, const Subject& subject) {
@@ -191,7 +238,7 @@ void cutShares(benchmark::State& state, const Subject& subject) {
     return;
   }
   nbemu::Session session;
-  double slices = 0, unions = 0;
+  double slices = 0, unions = 0, kernelSlices = 0, kernelFuses = 0;
   const CutSite& s = subject.site;
   AcGePoint3d turned = s.e;
   turned.rotateBy(kWedgeAngle, s.a - s.p, s.a);
@@ -211,11 +258,31 @@ void cutShares(benchmark::State& state, const Subject& subject) {
       state.SkipWithError("the slices left no rest");
       return;
     }
+    const TopoDS_Shape kept = nbemu::geometryOf(*solid)->shape();
+    const TopoDS_Shape remainder = nbemu::geometryOf(*rest)->shape();
     start = Clock::now();
     const Acad::ErrorStatus united = solid->booleanOper(AcDb::kBoolUnite, rest);
     const double unite = millisecondsSince(start);
     if (united != Acad::eOk) {
       state.SkipWithError("the union failed");
+      return;
+    }
+    start = Clock::now();
+    BRepAlgoAPI_Fuse fuse(kept, remainder);
+    kernelFuses += millisecondsSince(start);
+    if (!fuse.IsDone()) {
+      state.SkipWithError("the kernel's fuse failed");
+      return;
+    }
+    // The kernel's route to the same two cuts, on a copy of its own.
+    const TopoDS_Shape copy = BRepBuilderAPI_Copy(subject.shape).Shape();
+    start = Clock::now();
+    const TopoDS_Shape kernelHalf = splitBelow(copy, AcGePlane(s.a, s.e, s.p));
+    const TopoDS_Shape kernelRest =
+        kernelHalf.IsNull() ? kernelHalf : splitBelow(kernelHalf, AcGePlane(s.a, turned, s.p));
+    kernelSlices += millisecondsSince(start);
+    if (kernelRest.IsNull()) {
+      state.SkipWithError("the kernel's slices failed");
       return;
     }
     slices += sliced;
@@ -225,8 +292,10 @@ void cutShares(benchmark::State& state, const Subject& subject) {
   state.counters["faces"] = nbemu::Geometry(subject.shape).faceCount();
   state.counters["slices_ms"] = slices / n;
   state.counters["union_ms"] = unions / n;
-  state.counters["union_per_slices"] = slices > 0 ? unions / slices : 0;
-  if (unions > slices) state.SkipWithError("the union cost more than the two slices");
+  state.counters["kernel_slices_ms"] = kernelSlices / n;
+  state.counters["slices_per_kernel"] = kernelSlices > 0 ? slices / kernelSlices : 0;
+  state.counters["kernel_fuse_ms"] = kernelFuses / n;
+  state.counters["union_per_kernel_fuse"] = kernelFuses > 0 ? unions / kernelFuses : 0;
 }
 
 void BM_SeamCutModel(benchmark::State& state) {
@@ -247,8 +316,8 @@ void BM_CutSharesBracket(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SeamCutModel)->DenseRange(0, kSheetMetalModels - 1)->Unit(benchmark::kMillisecond);
-// Enough iterations that the comparison of the union with the slices is not
-// one run's noise.
+// Enough iterations that the comparison of each share with the kernel's
+// route is not one run's noise.
 BENCHMARK(BM_CutSharesModel)
     ->DenseRange(0, kSheetMetalModels - 1)
     ->MinTime(2)

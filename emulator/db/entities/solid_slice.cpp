@@ -1,6 +1,8 @@
 // AcDb3dSolid::getSlice: split by a plane face big enough to cross the whole
 // solid; each piece goes to the side it lies on (a piece lies wholly on one
-// side). Both sides must pass the
+// side). The slice on the faces the plane meets (plane_slicer.h) comes
+// first; where it has no answer, or its result fails the check, the kernel's
+// general splitter cuts the whole solid. Both sides must pass the
 // kernel's validity check, else the solid stays as it was and the slice
 // fails. A face the solid had before is not checked again.
 //
@@ -29,12 +31,14 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "emulator/db/entities/solid_shape.h"
 #include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
+#include "emulator/modeler/plane_slicer.h"
 #include "host/dbbrep.h"
 
 namespace {
@@ -56,9 +60,12 @@ std::vector<TopoDS_Edge> staleSeamsOf(const TopoDS_Face& face) {
   return stale;
 }
 
-bool hasStaleSeams(const TopoDS_Shape& solid) {
+// A face the solid had before keeps its edges as they were: only the others
+// can have a seam the slice made stale.
+bool hasStaleSeams(const TopoDS_Shape& solid, const nbemu::CheckedFaces& checked) {
   for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next())
-    if (!staleSeamsOf(TopoDS::Face(f.Current())).empty()) return true;
+    if (!checked.contains(f.Current()) && !staleSeamsOf(TopoDS::Face(f.Current())).empty())
+      return true;
   return false;
 }
 
@@ -66,7 +73,7 @@ bool hasStaleSeams(const TopoDS_Shape& solid) {
 // Faces of the copy that were checked before and keep their edges as they
 // were stay checked.
 TopoDS_Shape withoutStaleSeams(const TopoDS_Shape& piece, nbemu::CheckedFaces& checked) {
-  if (!hasStaleSeams(piece)) return piece;
+  if (!hasStaleSeams(piece, checked)) return piece;
   BRepBuilderAPI_Copy copier(piece);  // edges of its own
   TopoDS_Shape copy = copier.Shape();
   BRep_Builder builder;
@@ -115,6 +122,74 @@ bool liesAbove(const TopoDS_Shape& piece, const gp_Pnt& origin, const gp_Dir& no
   return gp_Vec(origin, props.CentreOfMass()).Dot(gp_Vec(normal)) >= 0;
 }
 
+// The solids the kernel's general splitter cuts from shape, each with its
+// side; false when the kernel fails.
+bool splitWhole(const TopoDS_Shape& shape, const gp_Pnt& origin, const gp_Dir& normal,
+                const Bnd_Box& box, std::vector<nbemu::PlaneSlicePiece>& pieces) {
+  const double size = std::sqrt(box.SquareExtent()) + 1.0;
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  const gp_Pnt centre((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+  // The cutting face is centred on the box centre's foot on the plane.
+  const double height = gp_Vec(origin, centre).Dot(gp_Vec(normal));
+  const gp_Pnt foot = centre.Translated(gp_Vec(normal) * -height);
+  const TopoDS_Face cutter =
+      BRepBuilderAPI_MakeFace(gp_Pln(foot, normal), -size, size, -size, size).Face();
+
+  BRepAlgoAPI_Splitter splitter;
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(shape);
+  tools.Append(cutter);
+  splitter.SetArguments(arguments);
+  splitter.SetTools(tools);
+  splitter.SetRunParallel(nbemu::kBooleansInThreads);
+  splitter.SetUseOBB(true);
+  splitter.Build();
+  if (!splitter.IsDone() || splitter.HasErrors()) return false;
+  for (TopExp_Explorer e(splitter.Shape(), TopAbs_SOLID); e.More(); e.Next())
+    pieces.push_back({e.Current(), liesAbove(e.Current(), origin, normal)});
+  return true;
+}
+
+bool onBothSides(const std::vector<nbemu::PlaneSlicePiece>& pieces) {
+  bool above = false, below = false;
+  for (const nbemu::PlaneSlicePiece& piece : pieces) (piece.above ? above : below) = true;
+  return above && below;
+}
+
+// The two sides of the slice of shape into pieces, each checked: eOk with
+// both set, eOk with neither when all lies on one side, or a failure when
+// what the kernel made does not pass its check.
+Acad::ErrorStatus sidesOf(const TopoDS_Shape& shape,
+                          const std::vector<nbemu::PlaneSlicePiece>& pieces, TopoDS_Shape& kept,
+                          TopoDS_Shape& other) {
+  nbemu::CheckedFaces checked;
+  checked.addFacesOf(shape);
+  BRep_Builder builder;
+  TopoDS_Compound positive, negative;
+  builder.MakeCompound(positive);
+  builder.MakeCompound(negative);
+  int positives = 0, negatives = 0;
+  for (const nbemu::PlaneSlicePiece& piece : pieces) {
+    builder.Add(piece.above ? positive : negative, withoutStaleSeams(piece.solid, checked));
+    ++(piece.above ? positives : negatives);
+  }
+  if (positives == 0 || negatives == 0) {
+    // All on one side: the plane passes the solid by, unless the kernel
+    // could not cut what it was given.
+    const TopoDS_Shape all = nbemu::solidsOf(positives ? positive : negative);
+    return nbemu::isValidChange(all, checked) ? Acad::eOk : Acad::eGeneralModelingFailure;
+  }
+  kept = nbemu::solidsOf(positive);
+  other = nbemu::solidsOf(negative);
+  if (!nbemu::isValidChange(kept, checked) || !nbemu::isValidChange(other, checked)) {
+    kept.Nullify();
+    other.Nullify();
+    return Acad::eGeneralModelingFailure;
+  }
+  return Acad::eOk;
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfToo,
@@ -124,54 +199,31 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
   if (plane.normal().isZeroLength() || isNull()) return Acad::eInvalidInput;
   const TopoDS_Shape& shape = nbemu::geometryOf(*this)->shape();
   try {
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, false);
-    const double size = std::sqrt(box.SquareExtent()) + 1.0;
     const gp_Pnt origin = nbemu::occt::toGp(plane.pointOnPlane());
     const gp_Dir normal(nbemu::occt::toGp(plane.normal()));
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    const gp_Pnt centre((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
-    // The cutting face is centred on the box centre's foot on the plane.
-    const double height = gp_Vec(origin, centre).Dot(gp_Vec(normal));
-    if (std::abs(height) > size) return Acad::eOk;  // the plane misses the solid
-    const gp_Pnt foot = centre.Translated(gp_Vec(normal) * -height);
-    const TopoDS_Face cutter =
-        BRepBuilderAPI_MakeFace(gp_Pln(foot, normal), -size, size, -size, size).Face();
-
-    BRepAlgoAPI_Splitter splitter;
-    TopTools_ListOfShape arguments, tools;
-    arguments.Append(shape);
-    tools.Append(cutter);
-    splitter.SetArguments(arguments);
-    splitter.SetTools(tools);
-    splitter.SetRunParallel(nbemu::kBooleansInThreads);
-    splitter.SetUseOBB(true);
-    splitter.Build();
-    if (!splitter.IsDone() || splitter.HasErrors()) return Acad::eGeneralModelingFailure;
-
-    nbemu::CheckedFaces checked;
-    checked.addFacesOf(shape);
-    BRep_Builder builder;
-    TopoDS_Compound positive, negative;
-    builder.MakeCompound(positive);
-    builder.MakeCompound(negative);
-    int positives = 0, negatives = 0;
-    for (TopExp_Explorer e(splitter.Shape(), TopAbs_SOLID); e.More(); e.Next()) {
-      const bool above = liesAbove(e.Current(), origin, normal);
-      builder.Add(above ? positive : negative, withoutStaleSeams(e.Current(), checked));
-      ++(above ? positives : negatives);
+    // The slice on the faces the plane meets when it is sound, cuts, and
+    // passes the check; else the general splitter's.
+    const std::optional<std::vector<nbemu::PlaneSlicePiece>> local =
+        nbemu::sliceByPlane(shape, origin, normal);
+    const bool cutLocally = local && onBothSides(*local);
+    TopoDS_Shape kept, other;
+    Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
+    if (cutLocally) es = sidesOf(shape, *local, kept, other);
+    if (es != Acad::eOk) {
+      Bnd_Box box;
+      BRepBndLib::Add(shape, box, false);
+      double x0, y0, z0, x1, y1, z1;
+      box.Get(x0, y0, z0, x1, y1, z1);
+      const gp_Pnt centre((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+      if (std::abs(gp_Vec(origin, centre).Dot(gp_Vec(normal))) >
+          std::sqrt(box.SquareExtent()) + 1.0)
+        return Acad::eOk;  // the plane misses the solid
+      if (local && !cutLocally) return sidesOf(shape, *local, kept, other);  // all on one side
+      std::vector<nbemu::PlaneSlicePiece> pieces;
+      if (!splitWhole(shape, origin, normal, box, pieces)) return Acad::eGeneralModelingFailure;
+      es = sidesOf(shape, pieces, kept, other);
     }
-    const TopoDS_Shape kept = nbemu::solidsOf(positive);
-    const TopoDS_Shape other = nbemu::solidsOf(negative);
-    if (positives == 0 || negatives == 0) {
-      // All on one side: the plane passes the solid by, unless the kernel
-      // could not cut what it was given.
-      const TopoDS_Shape& all = positives ? kept : other;
-      return nbemu::isValidChange(all, checked) ? Acad::eOk : Acad::eGeneralModelingFailure;
-    }
-    if (!nbemu::isValidChange(kept, checked) || !nbemu::isValidChange(other, checked))
-      return Acad::eGeneralModelingFailure;
+    if (es != Acad::eOk || kept.IsNull()) return es;
     nbemu::geometryOf(*this)->setShape(kept);
     if (getNegHalfToo) {
       negHalfSolid = new AcDb3dSolid();
