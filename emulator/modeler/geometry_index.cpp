@@ -48,8 +48,52 @@ void walkFaceEdges(const TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapO
 }
 }  // namespace
 
+// A face alone: one face, and its edges in the order it lists them first
+// (as the walk over the faces numbers them), its seams and degenerated
+// edges left out. A face of a few edges finds the ones met before by a
+// look along them, not a map.
+void GeometryIndex::mapFace(const TopoDS_Face& face) {
+  faces_.Add(face);
+  std::vector<TopoDS_Edge> met;
+  std::vector<std::pair<int, bool>> uses;  // (edge index, forward)
+  TopTools_IndexedMapOfShape mapped(1, new NCollection_IncAllocator());
+  constexpr std::size_t kLookedAlong = 16;
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+    int index = 0;
+    if (met.size() < kLookedAlong) {
+      for (std::size_t k = 0; k < met.size() && !index; ++k)
+        if (met[k].IsSame(edge)) index = static_cast<int>(k + 1);
+      if (!index) {
+        met.push_back(edge);
+        index = static_cast<int>(met.size());
+      }
+      if (met.size() == kLookedAlong)
+        for (const TopoDS_Edge& m : met) mapped.Add(m);
+    } else {
+      index = mapped.Add(edge);
+      if (static_cast<std::size_t>(index) > met.size()) met.push_back(edge);
+    }
+    const TopAbs_Orientation o = edge.Orientation();
+    if (o == TopAbs_FORWARD || o == TopAbs_REVERSED) uses.emplace_back(index, o == TopAbs_FORWARD);
+  }
+  std::vector<bool> seam(met.size(), false);
+  std::sort(uses.begin(), uses.end());
+  for (std::size_t k = 1; k < uses.size(); ++k)
+    if (uses[k].first == uses[k - 1].first && uses[k].second != uses[k - 1].second)
+      seam[static_cast<std::size_t>(uses[k].first - 1)] = true;
+  edges_.reserve(met.size());
+  for (std::size_t k = 0; k < met.size(); ++k)
+    if (!seam[k] && !BRep_Tool::Degenerated(met[k])) edges_.push_back(met[k]);
+  alone_ = true;
+}
+
 GeometryIndex::GeometryIndex(const TopoDS_Shape& shape) {
   if (shape.IsNull()) return;
+  if (shape.ShapeType() == TopAbs_FACE) {
+    mapFace(TopoDS::Face(shape));
+    return;
+  }
   TopExp::MapShapes(shape, TopAbs_FACE, faces_);
   TopTools_IndexedMapOfShape walked(1, new NCollection_IncAllocator());
   std::vector<EdgeUse> uses;

@@ -10,6 +10,7 @@
 #include <Bnd_Box.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
 
@@ -28,7 +29,8 @@ class GeometryIndex {
   const TopTools_IndexedMapOfShape& faces() const { return faces_; }
   const std::vector<TopoDS_Edge>& edges() const { return edges_; }
   const std::vector<int>& facesOfEdge(int index) const {
-    return edgeFaces_[static_cast<std::size_t>(index - 1)];
+    static const std::vector<int> theFace{1};
+    return alone_ ? theFace : edgeFaces_[static_cast<std::size_t>(index - 1)];
   }
   curves::Kind edgeKind(int index) const;
 
@@ -48,14 +50,16 @@ class GeometryIndex {
   struct BoxIndex {
     std::unique_ptr<BoxGrid> grid;  // null: few boxes, scanned
   };
+  void mapFace(const TopoDS_Face& face);
   static void buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index);
   static std::vector<int> near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
                                const gp_Pnt& point, double aperture);
 
   TopTools_IndexedMapOfShape faces_;
   std::vector<TopoDS_Edge> edges_;
-  std::vector<std::vector<int>> edgeFaces_;
-  mutable std::vector<signed char> kinds_;  // -1: not yet known
+  std::vector<std::vector<int>> edgeFaces_;  // empty for a face alone
+  bool alone_ = false;                       // a face alone: every edge is on face 1
+  mutable std::vector<signed char> kinds_;   // -1: not yet known
   mutable bool boxed_ = false;
   mutable std::vector<Bnd_Box> faceBoxes_;
   mutable std::vector<Bnd_Box> edgeBoxes_;
