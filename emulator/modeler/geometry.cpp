@@ -53,12 +53,12 @@ std::vector<int> Geometry::edgesNear(const gp_Pnt& point, double aperture) const
 const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
   // Data shared from the solid the face came from is there before the maps.
   if (index == 1 && !faceData_.empty() && faceData_.front()) return faceData_.front();
-  const TopTools_IndexedMapOfShape& faces = maps().faces();
+  const GeometryIndex& maps = this->maps();
   static const std::shared_ptr<FaceData> none;
-  if (index < 1 || index > faces.Extent()) return none;
-  faceData_.resize(static_cast<std::size_t>(faces.Extent()));
+  if (index < 1 || index > maps.faceCount()) return none;
+  faceData_.resize(static_cast<std::size_t>(maps.faceCount()));
   std::shared_ptr<FaceData>& data = faceData_[static_cast<std::size_t>(index - 1)];
-  if (!data) data = std::make_shared<FaceData>(TopoDS::Face(faces(index)));
+  if (!data) data = std::make_shared<FaceData>(maps.face(index));
   return data;
 }
 
@@ -85,7 +85,7 @@ const Bnd_Box& Geometry::extents() const {
 }
 
 int Geometry::faceCount() const {
-  return maps().faces().Extent();
+  return maps().faceCount();
 }
 
 int Geometry::edgeCount() const {
@@ -93,7 +93,7 @@ int Geometry::edgeCount() const {
 }
 
 const TopoDS_Face& Geometry::face(int index) const {
-  return TopoDS::Face(maps().faces()(index));
+  return maps().face(index);
 }
 
 const TopoDS_Edge& Geometry::edge(int index) const {

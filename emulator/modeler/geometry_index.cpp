@@ -8,6 +8,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <optional>
 
 namespace nbemu {
 
@@ -53,39 +54,44 @@ void walkFaceEdges(const TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapO
 // edges left out. A face of a few edges finds the ones met before by a
 // look along them, not a map.
 void GeometryIndex::mapFace(const TopoDS_Face& face) {
-  faces_.Add(face);
+  alone_ = true;
+  face_ = face;
   std::vector<TopoDS_Edge> met;
   std::vector<std::pair<int, bool>> uses;  // (edge index, forward)
-  TopTools_IndexedMapOfShape mapped(1, new NCollection_IncAllocator());
+  std::optional<TopTools_IndexedMapOfShape> mapped;
   constexpr std::size_t kLookedAlong = 16;
   for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
     const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
     int index = 0;
-    if (met.size() < kLookedAlong) {
+    if (!mapped) {
       for (std::size_t k = 0; k < met.size() && !index; ++k)
         if (met[k].IsSame(edge)) index = static_cast<int>(k + 1);
       if (!index) {
         met.push_back(edge);
         index = static_cast<int>(met.size());
       }
-      if (met.size() == kLookedAlong)
-        for (const TopoDS_Edge& m : met) mapped.Add(m);
+      if (met.size() == kLookedAlong) {
+        mapped.emplace(1, new NCollection_IncAllocator());
+        for (const TopoDS_Edge& m : met) mapped->Add(m);
+      }
     } else {
-      index = mapped.Add(edge);
+      index = mapped->Add(edge);
       if (static_cast<std::size_t>(index) > met.size()) met.push_back(edge);
     }
     const TopAbs_Orientation o = edge.Orientation();
     if (o == TopAbs_FORWARD || o == TopAbs_REVERSED) uses.emplace_back(index, o == TopAbs_FORWARD);
   }
-  std::vector<bool> seam(met.size(), false);
+  // A seam: an edge the face uses both ways.
+  std::vector<int> seams;
   std::sort(uses.begin(), uses.end());
   for (std::size_t k = 1; k < uses.size(); ++k)
     if (uses[k].first == uses[k - 1].first && uses[k].second != uses[k - 1].second)
-      seam[static_cast<std::size_t>(uses[k].first - 1)] = true;
+      seams.push_back(uses[k].first);
   edges_.reserve(met.size());
-  for (std::size_t k = 0; k < met.size(); ++k)
-    if (!seam[k] && !BRep_Tool::Degenerated(met[k])) edges_.push_back(met[k]);
-  alone_ = true;
+  for (std::size_t k = 0; k < met.size(); ++k) {
+    const bool seam = std::find(seams.begin(), seams.end(), static_cast<int>(k + 1)) != seams.end();
+    if (!seam && !BRep_Tool::Degenerated(met[k])) edges_.push_back(met[k]);
+  }
 }
 
 GeometryIndex::GeometryIndex(const TopoDS_Shape& shape) {
@@ -120,9 +126,9 @@ GeometryIndex::GeometryIndex(const TopoDS_Shape& shape) {
 void GeometryIndex::buildBoxes() const {
   if (boxed_) return;
   boxed_ = true;
-  faceBoxes_.resize(static_cast<std::size_t>(faces_.Extent()));
-  for (int i = 1; i <= faces_.Extent(); ++i)
-    BRepBndLib::Add(faces_(i), faceBoxes_[static_cast<std::size_t>(i - 1)], false);
+  faceBoxes_.resize(static_cast<std::size_t>(faceCount()));
+  for (int i = 1; i <= faceCount(); ++i)
+    BRepBndLib::Add(face(i), faceBoxes_[static_cast<std::size_t>(i - 1)], false);
   edgeBoxes_.resize(edges_.size());
   for (std::size_t j = 0; j < edges_.size(); ++j) BRepBndLib::Add(edges_[j], edgeBoxes_[j], false);
   buildIndex(faceBoxes_, faceIndex_);

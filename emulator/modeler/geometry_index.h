@@ -9,6 +9,7 @@
 
 #include <Bnd_Box.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
@@ -26,7 +27,9 @@ class GeometryIndex {
   GeometryIndex(const GeometryIndex&) = delete;
   GeometryIndex& operator=(const GeometryIndex&) = delete;
 
-  const TopTools_IndexedMapOfShape& faces() const { return faces_; }
+  int faceCount() const { return alone_ ? 1 : faces_.Extent(); }
+  // 1-based; the caller checks the range.
+  const TopoDS_Face& face(int index) const { return alone_ ? face_ : TopoDS::Face(faces_(index)); }
   const std::vector<TopoDS_Edge>& edges() const { return edges_; }
   const std::vector<int>& facesOfEdge(int index) const {
     static const std::vector<int> theFace{1};
@@ -55,7 +58,8 @@ class GeometryIndex {
   static std::vector<int> near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
                                const gp_Pnt& point, double aperture);
 
-  TopTools_IndexedMapOfShape faces_;
+  TopTools_IndexedMapOfShape faces_;  // empty for a face alone
+  TopoDS_Face face_;                  // a face alone
   std::vector<TopoDS_Edge> edges_;
   std::vector<std::vector<int>> edgeFaces_;  // empty for a face alone
   bool alone_ = false;                       // a face alone: every edge is on face 1
