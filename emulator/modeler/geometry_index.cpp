@@ -57,41 +57,42 @@ void GeometryIndex::mapFace(const TopoDS_Face& face) {
   alone_ = true;
   face_ = face;
   std::vector<TopoDS_Edge> met;
-  std::vector<std::pair<int, bool>> uses;  // (edge index, forward)
-  std::optional<TopTools_IndexedMapOfShape> mapped;
+  // How the face uses each edge met: a seam is used both ways.
+  constexpr unsigned char kForward = 1, kReversed = 2;
+  std::vector<unsigned char> uses;
   constexpr std::size_t kLookedAlong = 16;
+  met.reserve(kLookedAlong);
+  uses.reserve(kLookedAlong);
+  std::optional<TopTools_IndexedMapOfShape> mapped;
   for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
     const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
-    int index = 0;
+    std::size_t index = met.size();
     if (!mapped) {
-      for (std::size_t k = 0; k < met.size() && !index; ++k)
-        if (met[k].IsSame(edge)) index = static_cast<int>(k + 1);
-      if (!index) {
-        met.push_back(edge);
-        index = static_cast<int>(met.size());
-      }
-      if (met.size() == kLookedAlong) {
+      for (std::size_t k = 0; k < met.size(); ++k)
+        if (met[k].IsSame(edge)) {
+          index = k;
+          break;
+        }
+      if (index == met.size() && met.size() + 1 == kLookedAlong) {
         mapped.emplace(1, new NCollection_IncAllocator());
         for (const TopoDS_Edge& m : met) mapped->Add(m);
+        mapped->Add(edge);
       }
     } else {
-      index = mapped->Add(edge);
-      if (static_cast<std::size_t>(index) > met.size()) met.push_back(edge);
+      index = static_cast<std::size_t>(mapped->Add(edge) - 1);
+    }
+    if (index == met.size()) {
+      met.push_back(edge);
+      uses.push_back(0);
     }
     const TopAbs_Orientation o = edge.Orientation();
-    if (o == TopAbs_FORWARD || o == TopAbs_REVERSED) uses.emplace_back(index, o == TopAbs_FORWARD);
+    if (o == TopAbs_FORWARD) uses[index] |= kForward;
+    if (o == TopAbs_REVERSED) uses[index] |= kReversed;
   }
-  // A seam: an edge the face uses both ways.
-  std::vector<int> seams;
-  std::sort(uses.begin(), uses.end());
-  for (std::size_t k = 1; k < uses.size(); ++k)
-    if (uses[k].first == uses[k - 1].first && uses[k].second != uses[k - 1].second)
-      seams.push_back(uses[k].first);
   edges_.reserve(met.size());
-  for (std::size_t k = 0; k < met.size(); ++k) {
-    const bool seam = std::find(seams.begin(), seams.end(), static_cast<int>(k + 1)) != seams.end();
-    if (!seam && !BRep_Tool::Degenerated(met[k])) edges_.push_back(met[k]);
-  }
+  for (std::size_t k = 0; k < met.size(); ++k)
+    if (uses[k] != (kForward | kReversed) && !BRep_Tool::Degenerated(met[k]))
+      edges_.push_back(met[k]);
 }
 
 GeometryIndex::GeometryIndex(const TopoDS_Shape& shape) {
