@@ -54,8 +54,8 @@ class Geometry {
   std::vector<int> edgesNear(const gp_Pnt& point, double aperture) const;
 
   // The data kept for face index (1-based; null past the last face). The
-  // entity made from that face
-  // takes the same data (shareFaceData on its own geometry, the face alone).
+  // entity made from that face takes the same data (shareFaceData on its
+  // own geometry, the face alone), and with it the face's maps and boxes.
   const std::shared_ptr<FaceData>& faceData(int index) const;
   void shareFaceData(const std::shared_ptr<FaceData>& data);
 
