@@ -91,7 +91,7 @@ AcDbObjectId Database::adopt(AcDbObject* object, AcDbObjectId owner) {
     outside->gone(object, stateOf(*object).outsideSerial);
   const auto slot = static_cast<std::size_t>(id.handle());
   if (objects_.size() <= slot) objects_.resize(slot + 1);
-  objects_[slot] = Entry{std::unique_ptr<AcDbObject>(object), owner};
+  objects_[slot] = Entry{std::unique_ptr<AcDbObject>(object), owner, &stateOf(*object)};
   return id;
 }
 
@@ -198,7 +198,7 @@ std::vector<AcDbObjectId> Database::entitiesOf(const AcDbBlockTableRecord& block
   auto it = blockContents_.find(block.objectId().handle());
   if (it == blockContents_.end()) return ids;
   for (AcDbObjectId id : it->second)
-    if (AcDbObject* o = peek(id); o && !o->isErased()) ids.push_back(id);
+    if (const Entry* e = entry(id.handle()); e && isLive(*e)) ids.push_back(id);
   return ids;
 }
 
@@ -210,7 +210,7 @@ AcDbObjectId Database::ownerOf(AcDbObjectId id) const {
 AcDbObjectId Database::lastEntity() const {
   const auto& ms = blockContents_.at(modelSpaceId_.handle());
   for (auto it = ms.rbegin(); it != ms.rend(); ++it)
-    if (AcDbObject* o = peek(*it); o && !o->isErased()) return *it;
+    if (const Entry* e = entry(it->handle()); e && isLive(*e)) return *it;
   return AcDbObjectId::kNull;
 }
 

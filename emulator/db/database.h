@@ -15,6 +15,7 @@
 
 #include "emulator/db/extended_data.h"
 #include "emulator/db/layer_table.h"
+#include "emulator/db/object_access.h"
 #include "host/dbblocks.h"
 
 namespace nbemu {
@@ -113,7 +114,12 @@ class Database : public AcDbDatabase {
   struct Entry {
     std::unique_ptr<AcDbObject> object;
     AcDbObjectId owner;
+    // The object's state, kept here so that a walk over the drawing reads
+    // it without looking the object up (it lives as long as the object).
+    ObjectState* state = nullptr;
   };
+  // Whether the entry holds an object that is not erased.
+  static bool isLive(const Entry& e) { return e.object && !e.state->erased; }
   AcDbObjectId adopt(AcDbObject* object, AcDbObjectId owner);
   const Entry* entry(std::int32_t handle) const {
     return handle >= 0 && static_cast<std::size_t>(handle) < objects_.size()

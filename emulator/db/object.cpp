@@ -59,6 +59,8 @@ using nbemu::stateOf;
 
 AcDbObject::AcDbObject() {
   nbemu::ObjectState& state = nbemu::states().add(this);
+  // A new object is asked for its state next (its geometry, its drawing).
+  nbemu::askedSlot(this) = {this, &state};
   if (auto* outside = nbemu::OutsideObjects::active()) state.outsideSerial = outside->made(this);
 }
 

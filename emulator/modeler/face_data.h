@@ -22,6 +22,8 @@
 
 namespace nbemu {
 
+class GeometryIndex;
+
 class FaceData {
  public:
   explicit FaceData(const TopoDS_Face& face) : face_(face) {}
@@ -52,6 +54,10 @@ class FaceData {
   };
   const std::optional<Frame>& frame() const;
 
+  // The maps and boxes of the face as a shape of its own, kept for every
+  // entity made from it (null until the first of them needs them).
+  std::shared_ptr<GeometryIndex>& aloneIndex() const { return aloneIndex_; }
+
  private:
   // One loop of a face with holes: its box in the surface's parameters and
   // a classifier of the face bounded by that loop alone (built when asked).
@@ -74,6 +80,7 @@ class FaceData {
   mutable std::optional<Bnd_Box> extents_;
   mutable bool framed_ = false;
   mutable std::optional<Frame> frame_;
+  mutable std::shared_ptr<GeometryIndex> aloneIndex_;
 };
 
 }  // namespace nbemu

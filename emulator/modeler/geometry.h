@@ -17,11 +17,12 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
 
-#include "emulator/modeler/box_grid.h"
+#include "emulator/modeler/curve_geometry.h"
 
 namespace nbemu {
 
 class FaceData;
+class GeometryIndex;  // the maps and boxes of one shape (geometry_index.h)
 
 class Geometry {
  public:
@@ -40,6 +41,8 @@ class Geometry {
   const TopoDS_Edge& edge(int index) const;
   // The faces that meet at edge index, ascending.
   const std::vector<int>& facesOfEdge(int index) const;
+  // What curve entity edge index makes (worked out once per edge).
+  curves::Kind edgeKind(int index) const;
 
   // Boxes for picking (loose, from the geometry), 1-based.
   const Bnd_Box& faceBox(int index) const;
@@ -51,8 +54,8 @@ class Geometry {
   std::vector<int> edgesNear(const gp_Pnt& point, double aperture) const;
 
   // The data kept for face index (1-based; null past the last face). The
-  // entity made from that face
-  // takes the same data (shareFaceData on its own geometry, the face alone).
+  // entity made from that face takes the same data (shareFaceData on its
+  // own geometry, the face alone), and with it the face's maps and boxes.
   const std::shared_ptr<FaceData>& faceData(int index) const;
   void shareFaceData(const std::shared_ptr<FaceData>& data);
 
@@ -63,31 +66,20 @@ class Geometry {
   double area() const;
 
   // Builds the maps and boxes now, so the first query does not wait.
-  void prepare() const { buildBoxes(); }
+  void prepare() const { boxes(); }
 
  private:
-  // Boxes searched through a grid once there are enough of them.
-  struct BoxIndex {
-    std::unique_ptr<BoxGrid> grid;  // null: few boxes, scanned
-  };
-  void buildMaps() const;
-  void buildBoxes() const;
   // The face data when the shape is that face alone (area and box are
   // then the face's, kept there and shared).
   const FaceData* wholeFace() const;
-  static void buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index);
-  static std::vector<int> near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
-                               const gp_Pnt& point, double aperture);
+  // The maps, built now if need be: a face alone takes those kept with its
+  // face data, so every entity made from that face shares one set.
+  const GeometryIndex& maps() const;
+  // The maps with their boxes.
+  const GeometryIndex& boxes() const;
 
   TopoDS_Shape shape_;
-  mutable bool mapped_ = false;
-  mutable TopTools_IndexedMapOfShape faces_;
-  mutable std::vector<TopoDS_Edge> edges_;
-  mutable std::vector<std::vector<int>> edgeFaces_;
-  mutable bool boxed_ = false;
-  mutable std::vector<Bnd_Box> faceBoxes_;
-  mutable std::vector<Bnd_Box> edgeBoxes_;
-  mutable BoxIndex faceIndex_, edgeIndex_;
+  mutable std::shared_ptr<GeometryIndex> index_;
   mutable std::vector<std::shared_ptr<FaceData>> faceData_;
   mutable std::optional<Bnd_Box> extents_;
   mutable std::optional<double> area_;

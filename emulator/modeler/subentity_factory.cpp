@@ -66,9 +66,9 @@ AcDbEntity* entityForFace(const Geometry& geometry, int index) {
   return entity;
 }
 
-AcDbEntity* entityForEdge(const TopoDS_Edge& edge) {
-  if (edge.IsNull()) return nullptr;
-  switch (curves::kindOf(edge)) {
+namespace {
+AcDbEntity* entityOfKind(const TopoDS_Edge& edge, curves::Kind kind) {
+  switch (kind) {
     case curves::Kind::kLine:
       return withShape<AcDbLine>(edge);
     case curves::Kind::kArc:
@@ -81,6 +81,18 @@ AcDbEntity* entityForEdge(const TopoDS_Edge& edge) {
       break;
   }
   return withShape<AcDbSpline>(edge);
+}
+}  // namespace
+
+AcDbEntity* entityForEdge(const TopoDS_Edge& edge) {
+  if (edge.IsNull()) return nullptr;
+  return entityOfKind(edge, curves::kindOf(edge));
+}
+
+AcDbEntity* entityForEdge(const Geometry& geometry, int index) {
+  const TopoDS_Edge& edge = geometry.edge(index);
+  if (edge.IsNull()) return nullptr;
+  return entityOfKind(edge, geometry.edgeKind(index));
 }
 
 AcDbEntity* entityForShape(const TopoDS_Shape& shape) {

@@ -23,6 +23,8 @@ AcDbEntity* entityForFace(const Geometry& geometry, int index);
 // AcDbLine, AcDbArc, AcDbCircle (a closed circle), AcDbEllipse, or AcDbSpline
 // for every other curve.
 AcDbEntity* entityForEdge(const TopoDS_Edge& edge);
+// The same for edge index of a shape's geometry, its kind kept there.
+AcDbEntity* entityForEdge(const Geometry& geometry, int index);
 // A solid (or solids) → AcDb3dSolid; one face → as entityForFace; one edge →
 // as entityForEdge; anything else → AcDbBody. Null for a null shape.
 AcDbEntity* entityForShape(const TopoDS_Shape& shape);

@@ -91,7 +91,7 @@ AcDbEntity* AcDbEntity::subentPtr(const AcDbFullSubentPath& path) const {
         return nbemu::entityForFace(*geometry, index);
       case AcDb::kEdgeSubentType:
         if (index < 1 || index > geometry->edgeCount()) return nullptr;
-        return nbemu::entityForEdge(geometry->edge(index));
+        return nbemu::entityForEdge(*geometry, index);
       default:
         return nullptr;
     }
@@ -130,7 +130,7 @@ Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray& entitySet) const {
     if (count == 0) return Acad::eNotApplicable;
     for (int i = 1; i <= count; ++i) {
       AcDbEntity* piece =
-          solid ? nbemu::entityForFace(*geometry, i) : nbemu::entityForEdge(geometry->edge(i));
+          solid ? nbemu::entityForFace(*geometry, i) : nbemu::entityForEdge(*geometry, i);
       if (piece) entitySet.append(piece);
     }
     return Acad::eOk;

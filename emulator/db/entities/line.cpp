@@ -22,7 +22,14 @@ TopoDS_Shape lineShape(const AcGePoint3d& start, const AcGePoint3d& end) {
 }
 }  // namespace
 
-AcDbLine::AcDbLine() : AcDbLine(AcGePoint3d::kOrigin, AcGePoint3d::kOrigin) {}
+AcDbLine::AcDbLine() {
+  // Most lines made empty take an edge's shape next: the point at the
+  // origin they start as is made once (never freed: lines may outlive
+  // static destruction).
+  static const TopoDS_Shape* const origin =
+      new TopoDS_Shape(lineShape(AcGePoint3d::kOrigin, AcGePoint3d::kOrigin));
+  nbemu::setGeometry(*this, new nbemu::Geometry(*origin));
+}
 
 AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) {
   nbemu::setGeometry(*this, new nbemu::Geometry(lineShape(start, end)));

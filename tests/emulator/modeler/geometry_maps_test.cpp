@@ -23,7 +23,10 @@
 #include <vector>
 
 #include "emulator/db/object_access.h"
+#include "emulator/modeler/curve_geometry.h"
 #include "emulator/modeler/geometry.h"
+#include "emulator/modeler/subentity_factory.h"
+#include "host/ge/gemat3d.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
 
 namespace nbtest {
@@ -124,6 +127,71 @@ TEST_F(ModelerTest, SubentityNumbersFollowTheKernelsMaps) {
       EXPECT_TRUE(geometry.edge(j).IsSame(expected.edges[at]));
       EXPECT_EQ(geometry.facesOfEdge(j), expected.facesOfEdge[at]);
       expectKernelsBox(expected.edges[at], geometry.edgeBox(j));
+    }
+  }
+}
+
+// A plate whose top face has more edges than a face is looked along for.
+TopoDS_Shape plateWithHoles(int holes) {
+  TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(holes * 10.0, 10, 2)).Shape();
+  for (int i = 0; i < holes; ++i)
+    plate =
+        BRepAlgoAPI_Cut(
+            plate,
+            BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5 + 10.0 * i, 5, -1), gp::DZ()), 3, 4).Shape())
+            .Shape();
+  return plate;
+}
+
+// The numbers, faces of each edge, boxes and curve kinds of a face entity,
+// against the kernel's of that face alone.
+void expectNumberedAsTheFaceAlone(const AcDbEntity& entity, const TopoDS_Face& face) {
+  const nbemu::Geometry& geometry = *nbemu::geometryOf(entity);
+  const Numbering expected = kernelNumbering(face);
+  ASSERT_EQ(geometry.faceCount(), 1);
+  EXPECT_TRUE(geometry.face(1).IsEqual(face));
+  expectKernelsBox(face, geometry.faceBox(1));
+  ASSERT_EQ(geometry.edgeCount(), static_cast<int>(expected.edges.size()));
+  for (int j = 1; j <= geometry.edgeCount(); ++j) {
+    SCOPED_TRACE("edge " + std::to_string(j));
+    const TopoDS_Edge& edge = expected.edges[static_cast<std::size_t>(j - 1)];
+    EXPECT_TRUE(geometry.edge(j).IsEqual(edge));
+    EXPECT_EQ(geometry.facesOfEdge(j), std::vector<int>{1});
+    expectKernelsBox(edge, geometry.edgeBox(j));
+    EXPECT_EQ(geometry.edgeKind(j), nbemu::curves::kindOf(edge));
+  }
+}
+
+// Every entity made from one face of a solid shares what is known of that
+// face; each still numbers the face as the face alone, and one moved
+// numbers its own moved face while the others keep theirs.
+TEST_F(ModelerTest, FaceEntitiesOfASolidNumberTheirFaceAsTheFaceAlone) {
+  const struct {
+    const char* name;
+    TopoDS_Shape shape;
+  } cases[] = {
+      {"plate with a hole (a seam)", plateWithHole()},
+      {"sphere (degenerated edges)", BRepPrimAPI_MakeSphere(4).Shape()},
+      {"plate with twenty holes", plateWithHoles(20)},
+      {"shared model", sharedModelShape("motor-bracket-2mm.step")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.shape.IsNull());
+    EntityPtr solid(nbemu::entityForShape(c.shape));
+    const nbemu::Geometry& geometry = *nbemu::geometryOf(*solid);
+    for (int i = 1; i <= geometry.faceCount(); ++i) {
+      SCOPED_TRACE("face " + std::to_string(i));
+      const TopoDS_Face face = geometry.face(i);
+      EntityPtr first = subent(*solid, AcDb::kFaceSubentType, i);
+      EntityPtr second = subent(*solid, AcDb::kFaceSubentType, i);
+      ASSERT_TRUE(first && second);
+      expectNumberedAsTheFaceAlone(*first, face);
+      ASSERT_EQ(first->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 5))), Acad::eOk);
+      const TopoDS_Shape& moved = nbemu::geometryOf(*first)->shape();
+      EXPECT_FALSE(moved.IsSame(face));
+      expectNumberedAsTheFaceAlone(*first, TopoDS::Face(moved));
+      expectNumberedAsTheFaceAlone(*second, face);
     }
   }
 }

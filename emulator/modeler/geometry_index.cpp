@@ -1,0 +1,183 @@
+#include "emulator/modeler/geometry_index.h"
+
+#include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
+#include <NCollection_IncAllocator.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <optional>
+
+namespace nbemu {
+
+namespace {
+// What one walk over the faces' edges finds of each edge: the faces that
+// use it, ascending, and whether it is a seam, an edge that one face uses
+// in both directions (where a closed surface meets itself). The kernel's
+// closed flag is no test: after a Boolean, a real edge on a cylinder's seam
+// line keeps the seam's two curves on the surface, though each face uses it
+// once.
+struct EdgeUse {
+  std::vector<int> faces;
+  bool seam = false;
+};
+
+// The edges of the faces numbered as the walk meets them first (as the
+// kernel's map of the shape's edges numbers them when every edge lies on
+// a face), with their uses.
+void walkFaceEdges(const TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
+                   std::vector<EdgeUse>& uses) {
+  std::vector<std::pair<int, bool>> met;  // (edge index, forward) on one face
+  TopExp_Explorer e;
+  for (int f = 1; f <= faces.Extent(); ++f) {
+    met.clear();
+    for (e.Init(faces(f), TopAbs_EDGE); e.More(); e.Next()) {
+      const int index = edges.Add(e.Current());
+      if (static_cast<std::size_t>(index) > uses.size()) uses.emplace_back();
+      std::vector<int>& on = uses[static_cast<std::size_t>(index - 1)].faces;
+      if (on.empty() || on.back() != f) on.push_back(f);
+      const TopAbs_Orientation o = e.Current().Orientation();
+      if (o == TopAbs_FORWARD || o == TopAbs_REVERSED) met.emplace_back(index, o == TopAbs_FORWARD);
+    }
+    std::sort(met.begin(), met.end());
+    for (std::size_t k = 1; k < met.size(); ++k)
+      if (met[k].first == met[k - 1].first && met[k].second != met[k - 1].second)
+        uses[static_cast<std::size_t>(met[k].first - 1)].seam = true;
+  }
+}
+}  // namespace
+
+// A face alone: one face, and its edges in the order it lists them first
+// (as the walk over the faces numbers them), its seams and degenerated
+// edges left out. A face of a few edges finds the ones met before by a
+// look along them, not a map.
+void GeometryIndex::mapFace(const TopoDS_Face& face) {
+  alone_ = true;
+  face_ = face;
+  std::vector<TopoDS_Edge> met;
+  // How the face uses each edge met: a seam is used both ways.
+  constexpr unsigned char kForward = 1, kReversed = 2;
+  std::vector<unsigned char> uses;
+  constexpr std::size_t kLookedAlong = 16;
+  met.reserve(kLookedAlong);
+  uses.reserve(kLookedAlong);
+  std::optional<TopTools_IndexedMapOfShape> mapped;
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+    std::size_t index = met.size();
+    if (!mapped) {
+      for (std::size_t k = 0; k < met.size(); ++k)
+        if (met[k].IsSame(edge)) {
+          index = k;
+          break;
+        }
+      if (index == met.size() && met.size() + 1 == kLookedAlong) {
+        mapped.emplace(1, new NCollection_IncAllocator());
+        for (const TopoDS_Edge& m : met) mapped->Add(m);
+        mapped->Add(edge);
+      }
+    } else {
+      index = static_cast<std::size_t>(mapped->Add(edge) - 1);
+    }
+    if (index == met.size()) {
+      met.push_back(edge);
+      uses.push_back(0);
+    }
+    const TopAbs_Orientation o = edge.Orientation();
+    if (o == TopAbs_FORWARD) uses[index] |= kForward;
+    if (o == TopAbs_REVERSED) uses[index] |= kReversed;
+  }
+  edges_.reserve(met.size());
+  for (std::size_t k = 0; k < met.size(); ++k)
+    if (uses[k] != (kForward | kReversed) && !BRep_Tool::Degenerated(met[k]))
+      edges_.push_back(met[k]);
+}
+
+GeometryIndex::GeometryIndex(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return;
+  if (shape.ShapeType() == TopAbs_FACE) {
+    mapFace(TopoDS::Face(shape));
+    return;
+  }
+  TopExp::MapShapes(shape, TopAbs_FACE, faces_);
+  TopTools_IndexedMapOfShape walked(1, new NCollection_IncAllocator());
+  std::vector<EdgeUse> uses;
+  walkFaceEdges(faces_, walked, uses);
+  // An edge on no face (a wire beside a solid) comes elsewhere in the
+  // kernel's order: then the kernel's map gives the order.
+  TopTools_IndexedMapOfShape all;
+  const bool freeEdges =
+      shape.ShapeType() != TopAbs_FACE && TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More();
+  if (freeEdges) TopExp::MapShapes(shape, TopAbs_EDGE, all);
+  const TopTools_IndexedMapOfShape& order = freeEdges ? all : walked;
+  edges_.reserve(static_cast<std::size_t>(order.Extent()));
+  edgeFaces_.reserve(static_cast<std::size_t>(order.Extent()));
+  for (int i = 1; i <= order.Extent(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(order(i));
+    const int index = freeEdges ? walked.FindIndex(edge) : i;
+    EdgeUse* use = index > 0 ? &uses[static_cast<std::size_t>(index - 1)] : nullptr;
+    if (BRep_Tool::Degenerated(edge) || (use && use->seam)) continue;
+    edges_.push_back(edge);
+    edgeFaces_.push_back(use ? std::move(use->faces) : std::vector<int>());
+  }
+}
+
+void GeometryIndex::buildBoxes() const {
+  if (boxed_) return;
+  boxed_ = true;
+  faceBoxes_.resize(static_cast<std::size_t>(faceCount()));
+  for (int i = 1; i <= faceCount(); ++i)
+    BRepBndLib::Add(face(i), faceBoxes_[static_cast<std::size_t>(i - 1)], false);
+  edgeBoxes_.resize(edges_.size());
+  for (std::size_t j = 0; j < edges_.size(); ++j) BRepBndLib::Add(edges_[j], edgeBoxes_[j], false);
+  buildIndex(faceBoxes_, faceIndex_);
+  buildIndex(edgeBoxes_, edgeIndex_);
+}
+
+void GeometryIndex::buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index) {
+  index = BoxIndex();
+  constexpr std::size_t kScanned = 32;  // below this a scan is as quick
+  if (boxes.size() > kScanned) index.grid = std::make_unique<BoxGrid>(boxes);
+}
+
+std::vector<int> GeometryIndex::near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
+                                     const gp_Pnt& point, double aperture) {
+  // A box near the point when, grown by the aperture, it holds the point.
+  auto holds = [&](const Bnd_Box& box) {
+    if (box.IsVoid()) return false;
+    Bnd_Box grown = box;
+    grown.Enlarge(aperture);
+    return !grown.IsOut(point);
+  };
+  std::vector<int> found;
+  if (!index.grid) {
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (holds(boxes[i])) found.push_back(static_cast<int>(i + 1));
+    return found;
+  }
+  for (int id : index.grid->candidates(point, aperture))
+    if (holds(boxes[static_cast<std::size_t>(id - 1)])) found.push_back(id);
+  return found;
+}
+
+std::vector<int> GeometryIndex::facesNear(const gp_Pnt& point, double aperture) const {
+  buildBoxes();
+  return near(faceBoxes_, faceIndex_, point, aperture);
+}
+
+std::vector<int> GeometryIndex::edgesNear(const gp_Pnt& point, double aperture) const {
+  buildBoxes();
+  return near(edgeBoxes_, edgeIndex_, point, aperture);
+}
+
+curves::Kind GeometryIndex::edgeKind(int index) const {
+  if (kinds_.empty()) kinds_.assign(edges_.size(), -1);
+  signed char& kind = kinds_[static_cast<std::size_t>(index - 1)];
+  if (kind < 0)
+    kind = static_cast<signed char>(curves::kindOf(edges_[static_cast<std::size_t>(index - 1)]));
+  return static_cast<curves::Kind>(kind);
+}
+
+}  // namespace nbemu

@@ -1,0 +1,73 @@
+// The numbered faces and edges of one shape, the faces of each edge, their
+// boxes with a search index and the kind of each edge. Made once per shape
+// and shared: by the geometry that holds the shape, and for a face of a
+// solid by every entity made from that face (through its face data).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <Bnd_Box.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
+
+#include "emulator/modeler/box_grid.h"
+#include "emulator/modeler/curve_geometry.h"
+
+namespace nbemu {
+
+class GeometryIndex {
+ public:
+  // The maps of shape (not null); the boxes come on first use.
+  explicit GeometryIndex(const TopoDS_Shape& shape);
+  GeometryIndex(const GeometryIndex&) = delete;
+  GeometryIndex& operator=(const GeometryIndex&) = delete;
+
+  int faceCount() const { return alone_ ? 1 : faces_.Extent(); }
+  // 1-based; the caller checks the range.
+  const TopoDS_Face& face(int index) const { return alone_ ? face_ : TopoDS::Face(faces_(index)); }
+  const std::vector<TopoDS_Edge>& edges() const { return edges_; }
+  const std::vector<int>& facesOfEdge(int index) const {
+    static const std::vector<int> theFace{1};
+    return alone_ ? theFace : edgeFaces_[static_cast<std::size_t>(index - 1)];
+  }
+  curves::Kind edgeKind(int index) const;
+
+  // Builds the boxes and their search index unless built.
+  void buildBoxes() const;
+  const Bnd_Box& faceBox(int index) const {
+    return faceBoxes_[static_cast<std::size_t>(index - 1)];
+  }
+  const Bnd_Box& edgeBox(int index) const {
+    return edgeBoxes_[static_cast<std::size_t>(index - 1)];
+  }
+  std::vector<int> facesNear(const gp_Pnt& point, double aperture) const;
+  std::vector<int> edgesNear(const gp_Pnt& point, double aperture) const;
+
+ private:
+  // Boxes searched through a grid once there are enough of them.
+  struct BoxIndex {
+    std::unique_ptr<BoxGrid> grid;  // null: few boxes, scanned
+  };
+  void mapFace(const TopoDS_Face& face);
+  static void buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index);
+  static std::vector<int> near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
+                               const gp_Pnt& point, double aperture);
+
+  TopTools_IndexedMapOfShape faces_;  // empty for a face alone
+  TopoDS_Face face_;                  // a face alone
+  std::vector<TopoDS_Edge> edges_;
+  std::vector<std::vector<int>> edgeFaces_;  // empty for a face alone
+  bool alone_ = false;                       // a face alone: every edge is on face 1
+  mutable std::vector<signed char> kinds_;   // -1: not yet known
+  mutable bool boxed_ = false;
+  mutable std::vector<Bnd_Box> faceBoxes_;
+  mutable std::vector<Bnd_Box> edgeBoxes_;
+  mutable BoxIndex faceIndex_, edgeIndex_;
+};
+
+}  // namespace nbemu
