@@ -94,14 +94,14 @@ void satShare(benchmark::State& state, const TopoDS_Shape& shape, SatSteps steps
     std::string error;
     texts.push_back(nbemu::sat::writeSat({face}, error).value_or(""));
   }
+  std::string text;  // one buffer, as ACISOUT has
   for (auto _ : state) {
     for (std::size_t i = 0; i < curved.size(); ++i) {
       std::string error;
       bool ok = true;
       if (steps == SatSteps::All || steps == SatSteps::Text) {
-        std::optional<std::string> text = nbemu::sat::writeSat({curved[i]}, error);
-        ok = text.has_value();
-        if (ok && steps == SatSteps::All) ok = nbemu::sat::replaceFile(path, *text, error);
+        ok = nbemu::sat::writeSat({curved[i]}, text, error);
+        if (ok && steps == SatSteps::All) ok = nbemu::sat::replaceFile(path, text, error);
       } else if (steps == SatSteps::File) {
         ok = nbemu::sat::replaceFile(path, texts[i], error);
       }

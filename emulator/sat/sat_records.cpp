@@ -1,8 +1,8 @@
 #include "emulator/sat/sat_records.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
-#include <utility>
 
 namespace nbemu::sat {
 
@@ -37,10 +37,19 @@ std::string pointer(int index) {
   return "$" + std::to_string(index < 0 ? -1 : index);
 }
 
-RecordText::RecordText(std::string_view type) {
-  text_.reserve(96);
+RecordText::RecordText(RecordTable& table, std::string_view type)
+    : text_(table.text_), begin_(table.text_.size()) {
   text_.append(type);
   text_ += " $-1";
+}
+
+RecordText::RecordText(RecordText&& other) noexcept
+    : text_(other.text_), begin_(other.begin_), taken_(other.taken_) {
+  other.taken_ = true;
+}
+
+RecordText::~RecordText() {
+  if (!taken_) text_.resize(begin_);
 }
 
 RecordText& RecordText::word(std::string_view token) {
@@ -77,36 +86,46 @@ RecordText& RecordText::lineBreak() {
   return *this;
 }
 
-std::string RecordText::finish() const {
-  return text_ + " #";
+void RecordTable::clear() {
+  text_.clear();
+  spans_.clear();
+  setUpTo_ = 0;
 }
 
 int RecordTable::reserve() {
-  texts_.emplace_back();
-  filled_.push_back(false);
+  spans_.emplace_back();
   return size() - 1;
 }
 
-void RecordTable::set(int index, std::string text) {
-  texts_[static_cast<std::size_t>(index)] = std::move(text);
-  filled_[static_cast<std::size_t>(index)] = true;
+void RecordTable::set(int index, RecordText& record) {
+  assert(!record.taken_ && "a record is set once");
+  assert(record.begin_ >= setUpTo_ && "no record begun inside another");
+  record.text_ += " #";
+  record.taken_ = true;
+  Span& span = spans_[static_cast<std::size_t>(index)];
+  span.begin = static_cast<std::uint32_t>(record.begin_);
+  span.length = static_cast<std::uint32_t>(text_.size() - record.begin_);
+  span.filled = true;
+  setUpTo_ = text_.size();
 }
 
 bool RecordTable::complete() const {
-  for (bool filled : filled_)
-    if (!filled) return false;
+  for (const Span& span : spans_)
+    if (!span.filled) return false;
   return true;
 }
 
-std::string RecordTable::joined() const {
-  std::size_t size = 0;
-  for (const std::string& text : texts_) size += text.size() + 1;
-  std::string all;
-  all.reserve(size);
-  for (const std::string& text : texts_) {
-    all += text;
-    all += '\n';
+void RecordTable::appendJoined(std::string& out) const {
+  out.reserve(out.size() + text_.size() + spans_.size());
+  for (const Span& span : spans_) {
+    out.append(text_, span.begin, span.length);
+    out += '\n';
   }
+}
+
+std::string RecordTable::joined() const {
+  std::string all;
+  appendJoined(all);
   return all;
 }
 

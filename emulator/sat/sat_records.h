@@ -3,8 +3,13 @@
 // and filled later (set): a face can point to the next face before that one
 // is written. Version 400: no index prefixes, $-1 as every attribute
 // pointer, one record a line unless it is long.
+//
+// The texts go into one buffer of the table in the order they are written,
+// and come out in the order of their places: no string of its own per
+// record or token. One record is written at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +22,21 @@ std::string number(double value);
 // "$n", or "$-1" for a negative index.
 std::string pointer(int index);
 
-// One record's text built token by token: "type $-1 ... #".
+class RecordTable;
+
+// One record's text built token by token into its table: "type $-1 ... #".
+// A record dropped before the table took it leaves nothing behind.
 class RecordText {
  public:
-  explicit RecordText(std::string_view type);
+  RecordText(RecordTable& table, std::string_view type);
+  ~RecordText();
+  // A record handed on (returned) stays open; the one moved from is
+  // nothing.
+  RecordText(RecordText&& other) noexcept;
+  RecordText(const RecordText&) = delete;
+  RecordText& operator=(const RecordText&) = delete;
+  RecordText& operator=(RecordText&&) = delete;
+
   RecordText& word(std::string_view token);
   RecordText& real(double value);
   RecordText& reals(const double* values, int count);
@@ -29,25 +45,38 @@ class RecordText {
   // Starts a new line inside the record (long spline data); readers join
   // the lines of a record.
   RecordText& lineBreak();
-  std::string finish() const;  // with the closing " #"
 
  private:
-  std::string text_;
+  friend class RecordTable;
+  std::string& text_;  // the table's buffer
+  std::size_t begin_;
+  bool taken_ = false;
 };
 
 class RecordTable {
  public:
   int reserve();
-  void set(int index, std::string text);
-  int size() const { return static_cast<int>(texts_.size()); }
+  // Empty again, its buffers kept.
+  void clear();
+  // The record's text, closed by " #", as the text at index.
+  void set(int index, RecordText& record);
+  int size() const { return static_cast<int>(spans_.size()); }
   // True when every reserved record has its text.
   bool complete() const;
-  // The records in order, each ended by a line break.
+  // The records in order, each ended by a line break, appended to out.
+  void appendJoined(std::string& out) const;
   std::string joined() const;
 
  private:
-  std::vector<std::string> texts_;
-  std::vector<bool> filled_;
+  friend class RecordText;
+  struct Span {
+    std::uint32_t begin = 0;
+    std::uint32_t length = 0;
+    bool filled = false;
+  };
+  std::string text_;
+  std::vector<Span> spans_;
+  std::size_t setUpTo_ = 0;  // the buffer's end when a record was last set
 };
 
 }  // namespace nbemu::sat
