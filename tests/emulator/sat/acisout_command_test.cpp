@@ -198,6 +198,28 @@ TEST_F(AcisOutTest, AnOlderFileSeenElsewhereIsNeverWrittenOver) {
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"nb_sat.sat"});
 }
 
+// A file this command put at the name and someone then moved elsewhere is
+// left as it is there, however often the name is written again.
+TEST_F(AcisOutTest, AFileMovedAwayFromTheNameIsNeverWrittenOver) {
+  addBox(host, AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 10));
+  const AcDbObjectId box = last();
+  host.eval("(command \"_.CYLINDER\" '(50 25 -1) 10 5)");
+  const AcDbObjectId cylinder = last();
+  const std::string target = folder.file("nb_sat.sat");
+  const std::string other = folder.file("other");
+  writeText(target, "an older file\n");
+  ASSERT_EQ(acisOut(box, target), RTNORM);
+  ASSERT_EQ(acisOut(cylinder, target), RTNORM);
+  const std::string moved = readFile(target);
+  std::filesystem::rename(target, other);
+  writeText(target, "another writer's file\n");
+  for (const AcDbObjectId id : {box, cylinder, box, cylinder})
+    ASSERT_EQ(acisOut(id, target), RTNORM);
+  EXPECT_EQ(readFile(other), moved);
+  EXPECT_EQ(parsed(target).ofType("face").size(), 3u);
+  std::filesystem::remove(other);
+}
+
 struct BadInput {
   const char* name;
   const char* message;  // part of what the host prints
