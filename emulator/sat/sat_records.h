@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,35 @@ std::string number(double value);
 std::string pointer(int index);
 
 class RecordTable;
+
+// Text appended with no check but one for room per token: numbers are
+// formatted straight into it.
+class TextBuffer {
+ public:
+  std::size_t size() const { return size_; }
+  const char* data() const { return data_.get(); }
+  void clear() { size_ = 0; }
+  // The place for n more characters at the end; advance() takes them.
+  char* room(std::size_t n) {
+    if (size_ + n > capacity_) grow(size_ + n);
+    return data_.get() + size_;
+  }
+  void advance(std::size_t n) { size_ += n; }
+  void append(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    size_ += text.size();
+  }
+  void append(char c) {
+    *room(1) = c;
+    ++size_;
+  }
+  void truncate(std::size_t size) { size_ = size; }
+
+ private:
+  void grow(std::size_t needed);
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
 
 // One record's text built token by token into its table: "type $-1 ... #".
 // A record dropped before the table took it leaves nothing behind.
@@ -48,7 +79,8 @@ class RecordText {
 
  private:
   friend class RecordTable;
-  std::string& text_;  // the table's buffer
+
+  TextBuffer& text_;  // the table's buffer
   std::size_t begin_;
   bool taken_ = false;
 };
@@ -74,7 +106,7 @@ class RecordTable {
     std::uint32_t length = 0;
     bool filled = false;
   };
-  std::string text_;
+  TextBuffer text_;
   std::vector<Span> spans_;
   std::size_t setUpTo_ = 0;  // the buffer's end when a record was last set
 };

@@ -13,6 +13,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -72,14 +73,16 @@ using Chain = std::vector<TopoDS_Edge>;
 // chains (a full cylinder's side face: its two circles, one loop each).
 std::vector<Chain> loopsOf(const TopoDS_Face& face) {
   std::vector<TopoDS_Wire> wires;
-  const TopoDS_Wire outer = BRepTools::OuterWire(face);
-  for (TopoDS_Iterator w(face); w.More(); w.Next()) {
-    if (w.Value().ShapeType() != TopAbs_WIRE) continue;
-    const TopoDS_Wire wire = TopoDS::Wire(w.Value());
-    if (!outer.IsNull() && wire.IsSame(outer))
-      wires.insert(wires.begin(), wire);
-    else
-      wires.push_back(wire);
+  for (TopoDS_Iterator w(face); w.More(); w.Next())
+    if (w.Value().ShapeType() == TopAbs_WIRE) wires.push_back(TopoDS::Wire(w.Value()));
+  // The outer one first; the kernel finds it from the bounds of every wire,
+  // so only when there is more than one.
+  if (wires.size() > 1) {
+    const TopoDS_Wire outer = BRepTools::OuterWire(face);
+    for (std::size_t i = 1; i < wires.size() && !outer.IsNull(); ++i)
+      if (wires[i].IsSame(outer) && !wires.front().IsSame(outer))
+        std::rotate(wires.begin(), wires.begin() + static_cast<long>(i),
+                    wires.begin() + static_cast<long>(i) + 1);
   }
   std::vector<Chain> runs;
   for (const TopoDS_Wire& wire : wires) {
