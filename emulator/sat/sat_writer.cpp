@@ -420,7 +420,7 @@ const std::string& now() {
 // a new shape), so the same shape has the same records: a body asked for
 // twice in a row is written once. Large bodies are not kept.
 struct LastBody {
-  static constexpr std::size_t kLargest = 256 * 1024;
+  static constexpr std::size_t kLargest = std::size_t{256} << 10;
   TopoDS_Shape shape;
   std::string records;
 
