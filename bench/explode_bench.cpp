@@ -4,7 +4,8 @@
 // apart from it the two shares that are not the module's own:
 //   kernel  the subentity entities: each face once, each face's edges three
 //           times (the collection, the points, the straight edges);
-//   sat     each curved face written as SAT to the file and read back.
+//   sat     each curved face written as SAT to the file and read back,
+//           and apart the text, the file and the reading of each face;
 // The module's own share is whole - kernel - sat. Each must grow linearly
 // with the face count (the Complexity fits).
 #include <benchmark/benchmark.h>
@@ -67,27 +68,53 @@ void kernelShare(benchmark::State& state, const TopoDS_Shape& shape) {
   state.counters["faces"] = faces;
 }
 
-// The SAT share: each curved face written to the file and read back.
-void satShare(benchmark::State& state, const TopoDS_Shape& shape) {
-  nbemu::Session session;  // the reader's result buffers
+// The curved faces of a shape: the ones explode writes to SAT.
+std::vector<TopoDS_Shape> curvedFaces(const TopoDS_Shape& shape) {
   nbemu::Geometry geometry(shape);
   std::vector<TopoDS_Shape> curved;
   for (int f = 1; f <= geometry.faceCount(); ++f)
     if (!nbemu::isPlanar(geometry.face(f))) curved.push_back(geometry.face(f));
+  return curved;
+}
+
+// Which steps of one export and read-back are timed.
+enum class SatSteps { All, Text, File, Read };
+
+// The SAT share: each curved face written to the file and read back, or
+// one step of that alone: the text, the file replaced with a text made
+// beforehand, or the file read back. The writer remembers only the last
+// shape it wrote, so a round of two faces or more makes every text anew.
+void satShare(benchmark::State& state, const TopoDS_Shape& shape, SatSteps steps) {
+  nbemu::Session session;  // the reader's result buffers
+  const std::vector<TopoDS_Shape> curved = curvedFaces(shape);
+  if (curved.empty()) return state.SkipWithError("no curved face");
   const std::string path = nbbench::callsInstallFolder() + "nb_sat.sat";
+  std::vector<std::string> texts;
+  for (const TopoDS_Shape& face : curved) {
+    std::string error;
+    texts.push_back(nbemu::sat::writeSat({face}, error).value_or(""));
+  }
+  std::string text;  // one buffer, as ACISOUT has
   for (auto _ : state) {
-    for (const TopoDS_Shape& face : curved) {
+    for (std::size_t i = 0; i < curved.size(); ++i) {
       std::string error;
-      std::optional<std::string> text = nbemu::sat::writeSat({face}, error);
-      if (!text || !nbemu::sat::replaceFile(path, *text, error)) {
-        state.SkipWithError(error.c_str());
-        return;
+      bool ok = true;
+      if (steps == SatSteps::All || steps == SatSteps::Text) {
+        ok = nbemu::sat::writeSat({curved[i]}, text, error);
+        if (ok && steps == SatSteps::All) ok = nbemu::sat::replaceFile(path, text, error);
+      } else if (steps == SatSteps::File) {
+        ok = nbemu::sat::replaceFile(path, texts[i], error);
       }
-      ads_relrb(nb::readConeSurfaces(path.c_str()));
+      if (!ok) return state.SkipWithError(error.c_str());
+      if (steps == SatSteps::All || steps == SatSteps::Read)
+        ads_relrb(nb::readConeSurfaces(path.c_str()));
     }
   }
-  state.counters["faces"] = geometry.faceCount();
   state.counters["curved"] = static_cast<double>(curved.size());
+  // Seconds of CPU per curved face ("u": microseconds).
+  state.counters["per_face"] = benchmark::Counter(
+      static_cast<double>(curved.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ExplodePlate(benchmark::State& state) {
@@ -99,8 +126,17 @@ void BM_KernelSharePlate(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 void BM_SatSharePlate(benchmark::State& state) {
-  satShare(state, nbbench::plate(static_cast<int>(state.range(0))));
+  satShare(state, nbbench::plate(static_cast<int>(state.range(0))), SatSteps::All);
   state.SetComplexityN(state.range(0));
+}
+void BM_SatTextPlate(benchmark::State& state) {
+  satShare(state, nbbench::plate(static_cast<int>(state.range(0))), SatSteps::Text);
+}
+void BM_SatFilePlate(benchmark::State& state) {
+  satShare(state, nbbench::plate(static_cast<int>(state.range(0))), SatSteps::File);
+}
+void BM_SatReadPlate(benchmark::State& state) {
+  satShare(state, nbbench::plate(static_cast<int>(state.range(0))), SatSteps::Read);
 }
 
 void BM_ExplodeModel(benchmark::State& state) {
@@ -113,7 +149,7 @@ void BM_KernelShareModel(benchmark::State& state) {
 }
 void BM_SatShareModel(benchmark::State& state) {
   state.SetLabel(nbbench::sharedModelName(static_cast<int>(state.range(0))));
-  satShare(state, nbbench::sharedModel(static_cast<int>(state.range(0))));
+  satShare(state, nbbench::sharedModel(static_cast<int>(state.range(0))), SatSteps::All);
 }
 
 // Faces of the plates: 6 plus the holes.
@@ -131,6 +167,9 @@ void models(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ExplodePlate)->Apply(plateSizes);
 BENCHMARK(BM_KernelSharePlate)->Apply(plateSizes);
 BENCHMARK(BM_SatSharePlate)->Apply(plateSizes);
+BENCHMARK(BM_SatTextPlate)->Arg(2006)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SatFilePlate)->Arg(2006)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SatReadPlate)->Arg(2006)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExplodeModel)->Apply(models);
 BENCHMARK(BM_KernelShareModel)->Apply(models);
 BENCHMARK(BM_SatShareModel)->Apply(models);

@@ -15,6 +15,8 @@ namespace nbemu::commands {
 
 namespace {
 
+constexpr std::size_t kKeptText = 1 << 20;
+
 bool isBrep(const AcDbEntity& entity) {
   return entity.isKindOf(AcDb3dSolid::desc()) || entity.isKindOf(AcDbBody::desc()) ||
          entity.isKindOf(AcDbRegion::desc());
@@ -42,11 +44,15 @@ void acisOut(CommandInput& input) {
   }
   const std::string path = unquoted(input.word("\nEnter SAT file name: "));
   std::string error;
-  std::optional<std::string> text = sat::writeSat(shapes, error);
-  if (!text) input.fail("\nThe objects cannot be written as SAT: " + error + ".");
+  // One buffer for every export: an explode writes one file per curved face.
+  static std::string text;
+  if (!sat::writeSat(shapes, text, error))
+    input.fail("\nThe objects cannot be written as SAT: " + error + ".");
   const bool failPartWay = session.faults().shouldFail("acisout_write");
-  if (!sat::replaceFile(path, *text, error, failPartWay))
-    input.fail("\nCan't write SAT file " + path + ": " + error + ".");
+  const bool written = sat::replaceFile(path, text, error, failPartWay);
+  // A large solid's text is not kept for the faces that follow.
+  if (text.capacity() > kKeptText) std::string().swap(text);
+  if (!written) input.fail("\nCan't write SAT file " + path + ": " + error + ".");
 }
 
 }  // namespace

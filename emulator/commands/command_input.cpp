@@ -169,22 +169,14 @@ std::optional<AcDbObjectId> CommandInput::entityOfName(const std::string& prompt
   ads_name name = {reply.token.name[0], reply.token.name[1]};
   AcDbObjectId id = db.idOf(name);
   const AcDbEntity* entity = id.isNull() ? nullptr : db.peekEntity(id);
-  std::string shown = echoText(reply.token);
-  if (!entity) {
-    reject(prompt, reply,
-           kInvalidSelection + std::string(": ") + shown + " is no entity of this drawing.");
-    return std::nullopt;
-  }
-  if (entity->isErased()) {
-    reject(prompt, reply, kInvalidSelection + std::string(": ") + shown + " was erased.");
-    return std::nullopt;
-  }
-  if (db.ownerOf(id) != db.modelSpaceId()) {
-    reject(prompt, reply,
-           kInvalidSelection + std::string(": ") + shown + " is not in model space.");
-    return std::nullopt;
-  }
-  return id;
+  // The name is printed only for a rejected answer.
+  const char* why = !entity                               ? " is no entity of this drawing."
+                    : entity->isErased()                  ? " was erased."
+                    : db.ownerOf(id) != db.modelSpaceId() ? " is not in model space."
+                                                          : nullptr;
+  if (!why) return id;
+  reject(prompt, reply, kInvalidSelection + std::string(": ") + echoText(reply.token) + why);
+  return std::nullopt;
 }
 
 bool CommandInput::selectByKeyword(const std::string& text,

@@ -21,12 +21,13 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Writes all of text to fd; false (errno set) when it cannot.
+// Writes all of text to fd from its start; false (errno set) when it
+// cannot.
 bool writeAll(int fd, const std::string& text, bool failPartWay) {
   std::size_t done = 0;
   const std::size_t stop = failPartWay ? text.size() / 2 : text.size();
   while (done < stop) {
-    const ssize_t n = ::write(fd, text.data() + done, stop - done);
+    const ssize_t n = ::pwrite(fd, text.data() + done, stop - done, static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -82,9 +83,15 @@ bool replaceBeside(const std::string& path, const std::string& text, std::string
 // target that is a plain file with one name, on the scratch folder's file
 // system, and a spare that no one else has open (a lease says so): an old
 // file still being read is never written over.
+//
+// Both files stay open between calls: the spare, and the one last put at a
+// target, which is the spare after the next exchange when no one else has
+// replaced the target meanwhile. A call then costs a stat of the target,
+// the lease taken and given back, the writing and the exchange.
 class SpareFile {
  public:
   ~SpareFile() {
+    forget();
     if (folder_.empty()) return;
     ::unlink(path_.c_str());
     ::rmdir(folder_.c_str());
@@ -96,31 +103,55 @@ class SpareFile {
     struct stat old {};
     if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1) return -1;
     if (!ready() || old.st_dev != device_) return -1;
-    const int fd = openSpare();
-    if (fd < 0) return -1;
-    bool written = writeAll(fd, text, failPartWay);
+    if (!leaseSpare()) return -1;
+    bool written = writeAll(spare_.fd, text, failPartWay);
     if (written && size_ > text.size())
-      written = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+      written = ::ftruncate(spare_.fd, static_cast<off_t>(text.size())) == 0;
     if (!written) error = std::strerror(errno);
     size_ = written ? text.size() : kUnknownSize;
-    // Closing the descriptor gives the lease up.
-    if (::close(fd) != 0 && written) {
+    // Given up before the exchange: a reader opening the target must not
+    // wait for a lease to break.
+    if (::fcntl(spare_.fd, F_SETLEASE, F_UNLCK) != 0 && written) {
       written = false;
       error = std::strerror(errno);
     }
     if (!written) return 0;
     if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-      // A file system or a mount that cannot exchange: the usual way.
-      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS) return -1;
-      error = std::strerror(errno);
+      const int failure = errno;
+      // A file system or a mount that cannot exchange, or a spare that
+      // someone removed: the usual way.
+      if (failure == EXDEV || failure == EINVAL || failure == ENOSYS || failure == ENOENT) {
+        forget();
+        return -1;
+      }
+      error = std::strerror(failure);
       return 0;
     }
+    // The spare's name now holds the target's old file: the one this
+    // process put there last, unless another writer replaced it since.
+    Open placed = spare_;
+    spare_ = Open();
+    if (placed_.fd >= 0 && placed_.inode == old.st_ino)
+      spare_ = placed_;
+    else
+      placed_.close();
+    placed_ = placed;
     size_ = static_cast<std::size_t>(old.st_size);
     return 1;
   }
 
  private:
   static constexpr std::size_t kUnknownSize = static_cast<std::size_t>(-1);
+
+  // A descriptor with the file it was opened on.
+  struct Open {
+    int fd = -1;
+    ino_t inode = 0;
+    void close() {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+  };
 
   bool ready() {
     if (!folder_.empty()) return true;
@@ -141,31 +172,55 @@ class SpareFile {
     return true;
   }
 
-  // The spare open for writing with a write lease (no other opener), or -1.
-  int openSpare() {
-    int fd = ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) return fd;
-    if (fd >= 0) ::close(fd);
+  static bool lease(int fd) { return ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0; }
+
+  // The spare open for writing with a write lease (no other opener), or
+  // false (not served).
+  bool leaseSpare() {
+    if (spare_.fd < 0) {
+      spare_ = openByName(O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+      size_ = kUnknownSize;
+    }
+    if (spare_.fd >= 0 && lease(spare_.fd)) return true;
+    spare_.close();
     // Missing, someone else's, or still open elsewhere: a new one.
     ::unlink(path_.c_str());
     size_ = 0;
-    fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) return fd;
+    spare_ = openByName(O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
+    if (spare_.fd < 0) return false;
+    if (lease(spare_.fd)) return true;
     // No lease on a file of its own: leases do not work here.
-    ::close(fd);
+    spare_.close();
     ::unlink(path_.c_str());
     disable();
-    return -1;
+    return false;
+  }
+
+  Open openByName(int flags) const {
+    Open opened;
+    opened.fd = ::open(path_.c_str(), flags, 0666);
+    struct stat status {};
+    if (opened.fd >= 0 && ::fstat(opened.fd, &status) != 0) opened.close();
+    opened.inode = status.st_ino;
+    return opened;
+  }
+
+  void forget() {
+    spare_.close();
+    placed_.close();
+    size_ = kUnknownSize;
   }
 
   void disable() {
+    forget();
     ::rmdir(folder_.c_str());
     folder_.clear();
   }
 
   std::string folder_, path_;
   dev_t device_ = 0;
+  Open spare_;                       // on the file at path_, as this process left it
+  Open placed_;                      // on the file it last put at a target
   std::size_t size_ = kUnknownSize;  // of what the spare holds
   bool tried_ = false;
 };

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "emulator/sat/sat_records.h"
 
@@ -50,37 +51,37 @@ const char* closure(bool closed) {
 // The writer's cones, spheres and tori have their normal pointing away from
 // the axis (centre); the kernel's do when their frame is right-handed.
 
-SurfaceRecord plane(const gp_Pln& pln) {
+SurfaceRecord plane(RecordTable& t, const gp_Pln& pln) {
   const gp_Ax3& frame = pln.Position();
   const gp_Dir normal = frame.XDirection().Crossed(frame.YDirection());
-  RecordText r("plane-surface");
+  RecordText r(t, "plane-surface");
   point(r, frame.Location().XYZ());
   point(r, normal.XYZ());
   point(r, frame.XDirection().XYZ());
   r.word("forward_v").word("I I I I");
-  return {r.finish(), false};
+  return {std::move(r), false};
 }
 
 // The cone-surface record: axis point, unit axis, major axis (its length
 // the radius there), ratio, the profile range, sin and cos of the half
 // angle, the u scale (the reference radius), the sense, the surface ranges.
-std::string coneText(const gp_Pnt& center, const gp_Dir& axis, const gp_Dir& major, double radius,
-                     double sine, double cosine) {
-  RecordText r("cone-surface");
+RecordText coneText(RecordTable& t, const gp_Pnt& center, const gp_Dir& axis, const gp_Dir& major,
+                    double radius, double sine, double cosine) {
+  RecordText r(t, "cone-surface");
   point(r, center.XYZ());
   point(r, axis.XYZ());
   point(r, major.XYZ() * radius);
   r.real(1).word("I I").real(sine).real(cosine).real(radius).word("forward").word("I I I I");
-  return r.finish();
+  return r;
 }
 
-SurfaceRecord cylinder(const gp_Cylinder& cyl) {
+SurfaceRecord cylinder(RecordTable& t, const gp_Cylinder& cyl) {
   const gp_Ax3& frame = cyl.Position();
-  return {coneText(frame.Location(), frame.Direction(), frame.XDirection(), cyl.Radius(), 0, 1),
+  return {coneText(t, frame.Location(), frame.Direction(), frame.XDirection(), cyl.Radius(), 0, 1),
           !frame.Direct()};
 }
 
-std::optional<SurfaceRecord> cone(const gp_Cone& cone, const TopoDS_Face& face,
+std::optional<SurfaceRecord> cone(RecordTable& t, const gp_Cone& cone, const TopoDS_Face& face,
                                   std::string& error) {
   const gp_Ax3& frame = cone.Position();
   const double sine = std::sin(cone.SemiAngle());
@@ -101,30 +102,30 @@ std::optional<SurfaceRecord> cone(const gp_Cone& cone, const TopoDS_Face& face,
     }
   }
   return SurfaceRecord{
-      coneText(center, frame.Direction(), frame.XDirection(), radius, sine, cosine),
+      coneText(t, center, frame.Direction(), frame.XDirection(), radius, sine, cosine),
       !frame.Direct()};
 }
 
-SurfaceRecord sphere(const gp_Sphere& sphere) {
+SurfaceRecord sphere(RecordTable& t, const gp_Sphere& sphere) {
   const gp_Ax3& frame = sphere.Position();
-  RecordText r("sphere-surface");
+  RecordText r(t, "sphere-surface");
   point(r, frame.Location().XYZ());
   r.real(sphere.Radius());
   point(r, frame.XDirection().XYZ());
   point(r, frame.Direction().XYZ());
   r.word("forward_v").word("I I I I");
-  return {r.finish(), !frame.Direct()};
+  return {std::move(r), !frame.Direct()};
 }
 
-SurfaceRecord torus(const gp_Torus& torus) {
+SurfaceRecord torus(RecordTable& t, const gp_Torus& torus) {
   const gp_Ax3& frame = torus.Position();
-  RecordText r("torus-surface");
+  RecordText r(t, "torus-surface");
   point(r, frame.Location().XYZ());
   point(r, frame.Direction().XYZ());
   r.real(torus.MajorRadius()).real(torus.MinorRadius());
   point(r, frame.XDirection().XYZ());
   r.word("forward_v").word("I I I I");
-  return {r.finish(), !frame.Direct()};
+  return {std::move(r), !frame.Direct()};
 }
 
 // ---- B-splines -------------------------------------------------------------------
@@ -165,10 +166,10 @@ Handle(Geom_BSplineSurface) clamped(const Handle(Geom_BSplineSurface) & given) {
   return s;
 }
 
-std::string splineCurveText(const Handle(Geom_BSplineCurve) & given) {
+RecordText splineCurveText(RecordTable& t, const Handle(Geom_BSplineCurve) & given) {
   Handle(Geom_BSplineCurve) c = clamped(given);
   const bool rational = c->IsRational();
-  RecordText r("intcurve-curve");
+  RecordText r(t, "intcurve-curve");
   r.word("forward").word("{").word("exactcur").word("full").word(rational ? "nurbs" : "nubs");
   r.integer(c->Degree()).word(closure(c->IsClosed())).integer(c->NbKnots()).lineBreak();
   knots(
@@ -184,13 +185,13 @@ std::string splineCurveText(const Handle(Geom_BSplineCurve) & given) {
   }
   r.real(0).word("null_surface").word("null_surface").word("nullbs").word("nullbs");
   r.word("}").word("I I");
-  return r.finish();
+  return r;
 }
 
-SurfaceRecord splineSurface(const Handle(Geom_BSplineSurface) & given) {
+SurfaceRecord splineSurface(RecordTable& t, const Handle(Geom_BSplineSurface) & given) {
   Handle(Geom_BSplineSurface) s = clamped(given);
   const bool rational = s->IsURational() || s->IsVRational();
-  RecordText r("spline-surface");
+  RecordText r(t, "spline-surface");
   r.word("forward").word("{").word("exactsur").word("full").word(rational ? "nurbs" : "nubs");
   r.integer(s->UDegree()).integer(s->VDegree());
   r.word(closure(s->IsUClosed())).word(closure(s->IsVClosed())).word("none").word("none");
@@ -216,7 +217,7 @@ SurfaceRecord splineSurface(const Handle(Geom_BSplineSurface) & given) {
     }
   }
   r.real(0).word("}").word("I I I I");
-  return {r.finish(), false};
+  return {std::move(r), false};
 }
 
 // A free-form surface as a B-spline: converted exactly where the kernel can,
@@ -257,38 +258,41 @@ Handle(Geom_BSplineCurve) asBSpline(const TopoDS_Edge& edge) {
 
 }  // namespace
 
-std::optional<SurfaceRecord> surfaceRecord(const TopoDS_Face& face, std::string& error) {
-  try {
-    BRepAdaptor_Surface surface(face, false);
-    std::optional<SurfaceRecord> record;
-    switch (surface.GetType()) {
-      case GeomAbs_Plane:
-        record = plane(surface.Plane());
-        break;
-      case GeomAbs_Cylinder:
-        record = cylinder(surface.Cylinder());
-        break;
-      case GeomAbs_Cone:
-        record = cone(surface.Cone(), face, error);
-        break;
-      case GeomAbs_Sphere:
-        record = sphere(surface.Sphere());
-        break;
-      case GeomAbs_Torus:
-        record = torus(surface.Torus());
-        break;
-      case GeomAbs_BSplineSurface:
-        record = splineSurface(surface.BSpline());
-        break;
-      default: {
-        Handle(Geom_BSplineSurface) spline = asBSpline(face);
-        if (spline.IsNull()) {
-          error = "a surface the kernel cannot convert to a B-spline";
-          return std::nullopt;
-        }
-        record = splineSurface(spline);
+namespace {
+
+std::optional<SurfaceRecord> surfaceOf(RecordTable& table, const TopoDS_Face& face,
+                                       std::string& error) {
+  BRepAdaptor_Surface surface(face, false);
+  switch (surface.GetType()) {
+    case GeomAbs_Plane:
+      return plane(table, surface.Plane());
+    case GeomAbs_Cylinder:
+      return cylinder(table, surface.Cylinder());
+    case GeomAbs_Cone:
+      return cone(table, surface.Cone(), face, error);
+    case GeomAbs_Sphere:
+      return sphere(table, surface.Sphere());
+    case GeomAbs_Torus:
+      return torus(table, surface.Torus());
+    case GeomAbs_BSplineSurface:
+      return splineSurface(table, surface.BSpline());
+    default: {
+      Handle(Geom_BSplineSurface) spline = asBSpline(face);
+      if (spline.IsNull()) {
+        error = "a surface the kernel cannot convert to a B-spline";
+        return std::nullopt;
       }
+      return splineSurface(table, spline);
     }
+  }
+}
+
+}  // namespace
+
+std::optional<SurfaceRecord> surfaceRecord(RecordTable& table, const TopoDS_Face& face,
+                                           std::string& error) {
+  try {
+    std::optional<SurfaceRecord> record = surfaceOf(table, face, error);
     if (record && face.Orientation() == TopAbs_REVERSED)
       record->faceReversed = !record->faceReversed;
     return record;
@@ -298,18 +302,19 @@ std::optional<SurfaceRecord> surfaceRecord(const TopoDS_Face& face, std::string&
   }
 }
 
-std::optional<std::string> curveRecord(const TopoDS_Edge& given, std::string& error) {
+std::optional<RecordText> curveRecord(RecordTable& table, const TopoDS_Edge& given,
+                                      std::string& error) {
   const TopoDS_Edge edge = TopoDS::Edge(given.Oriented(TopAbs_FORWARD));
   try {
     BRepAdaptor_Curve curve(edge);
     switch (curve.GetType()) {
       case GeomAbs_Line: {
         const gp_Lin line = curve.Line();
-        RecordText r("straight-curve");
+        RecordText r(table, "straight-curve");
         point(r, line.Location().XYZ());
         point(r, line.Direction().XYZ());
         r.word("I I");
-        return r.finish();
+        return r;
       }
       case GeomAbs_Circle:
       case GeomAbs_Ellipse: {
@@ -317,22 +322,22 @@ std::optional<std::string> curveRecord(const TopoDS_Edge& given, std::string& er
         const gp_Ax2 frame = circle ? curve.Circle().Position() : curve.Ellipse().Position();
         const double major = circle ? curve.Circle().Radius() : curve.Ellipse().MajorRadius();
         const double ratio = circle ? 1.0 : curve.Ellipse().MinorRadius() / major;
-        RecordText r("ellipse-curve");
+        RecordText r(table, "ellipse-curve");
         point(r, frame.Location().XYZ());
         point(r, frame.Direction().XYZ());
         point(r, frame.XDirection().XYZ() * major);
         r.real(ratio).word("I I");
-        return r.finish();
+        return r;
       }
       case GeomAbs_BSplineCurve:
-        return splineCurveText(curve.BSpline());
+        return splineCurveText(table, curve.BSpline());
       default: {
         Handle(Geom_BSplineCurve) spline = asBSpline(edge);
         if (spline.IsNull()) {
           error = "a curve the kernel cannot convert to a B-spline";
           return std::nullopt;
         }
-        return splineCurveText(spline);
+        return splineCurveText(table, spline);
       }
     }
   } catch (const Standard_Failure& failure) {

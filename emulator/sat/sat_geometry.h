@@ -13,10 +13,13 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 
+#include "emulator/sat/sat_records.h"
+
 namespace nbemu::sat {
 
+// Records written into the table, open: the caller sets them at their place.
 struct SurfaceRecord {
-  std::string text;
+  RecordText text;
   // The face's normal is opposite to the written surface's normal: the face
   // is written "reversed".
   bool faceReversed = false;
@@ -24,10 +27,12 @@ struct SurfaceRecord {
 
 // The surface of face (with its orientation in the shape); nothing, with
 // the reason in error, when the kernel cannot give it.
-std::optional<SurfaceRecord> surfaceRecord(const TopoDS_Face& face, std::string& error);
+std::optional<SurfaceRecord> surfaceRecord(RecordTable& table, const TopoDS_Face& face,
+                                           std::string& error);
 
 // The curve of edge, running in the sense of the edge taken forward, so
 // that the edge record is always "forward" against it.
-std::optional<std::string> curveRecord(const TopoDS_Edge& edge, std::string& error);
+std::optional<RecordText> curveRecord(RecordTable& table, const TopoDS_Edge& edge,
+                                      std::string& error);
 
 }  // namespace nbemu::sat

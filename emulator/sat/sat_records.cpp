@@ -1,5 +1,6 @@
 #include "emulator/sat/sat_records.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -8,49 +9,60 @@ namespace nbemu::sat {
 
 namespace {
 
+constexpr std::size_t kNumberRoom = 32;
+
 // The number's text appended to text, without a string of its own.
-void appendNumber(std::string& text, double value) {
+void appendNumber(TextBuffer& text, double value) {
   if (value == 0.0 || !std::isfinite(value)) {
-    text += '0';
+    text.append('0');
     return;
   }
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  text.append(buffer, result.ptr);
+  char* at = text.room(kNumberRoom);
+  const std::to_chars_result result = std::to_chars(at, at + kNumberRoom, value);
+  text.advance(static_cast<std::size_t>(result.ptr - at));
 }
 
-void appendInteger(std::string& text, long value) {
-  char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  text.append(buffer, result.ptr);
+void appendInteger(TextBuffer& text, long value) {
+  char* at = text.room(kNumberRoom);
+  const std::to_chars_result result = std::to_chars(at, at + kNumberRoom, value);
+  text.advance(static_cast<std::size_t>(result.ptr - at));
 }
 
 }  // namespace
 
 std::string number(double value) {
-  std::string text;
+  TextBuffer text;
   appendNumber(text, value);
-  return text;
+  return std::string(text.data(), text.size());
 }
 
 std::string pointer(int index) {
   return "$" + std::to_string(index < 0 ? -1 : index);
 }
 
-RecordText::RecordText(std::string_view type) {
-  text_.reserve(96);
+RecordText::RecordText(RecordTable& table, std::string_view type)
+    : text_(table.text_), begin_(table.text_.size()) {
   text_.append(type);
-  text_ += " $-1";
+  text_.append(" $-1");
+}
+
+RecordText::RecordText(RecordText&& other) noexcept
+    : text_(other.text_), begin_(other.begin_), taken_(other.taken_) {
+  other.taken_ = true;
+}
+
+RecordText::~RecordText() {
+  if (!taken_) text_.truncate(begin_);
 }
 
 RecordText& RecordText::word(std::string_view token) {
-  text_ += ' ';
+  text_.append(' ');
   text_.append(token);
   return *this;
 }
 
 RecordText& RecordText::real(double value) {
-  text_ += ' ';
+  text_.append(' ');
   appendNumber(text_, value);
   return *this;
 }
@@ -61,52 +73,71 @@ RecordText& RecordText::reals(const double* values, int count) {
 }
 
 RecordText& RecordText::ptr(int index) {
-  text_ += " $";
+  text_.append(" $");
   appendInteger(text_, index < 0 ? -1 : index);
   return *this;
 }
 
 RecordText& RecordText::integer(long value) {
-  text_ += ' ';
+  text_.append(' ');
   appendInteger(text_, value);
   return *this;
 }
 
 RecordText& RecordText::lineBreak() {
-  text_ += '\n';
+  text_.append('\n');
   return *this;
 }
 
-std::string RecordText::finish() const {
-  return text_ + " #";
+void TextBuffer::grow(std::size_t needed) {
+  std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
+  while (capacity < needed) capacity *= 2;
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+  data_ = std::move(grown);
+  capacity_ = capacity;
+}
+
+void RecordTable::clear() {
+  text_.clear();
+  spans_.clear();
+  setUpTo_ = 0;
 }
 
 int RecordTable::reserve() {
-  texts_.emplace_back();
-  filled_.push_back(false);
+  spans_.emplace_back();
   return size() - 1;
 }
 
-void RecordTable::set(int index, std::string text) {
-  texts_[static_cast<std::size_t>(index)] = std::move(text);
-  filled_[static_cast<std::size_t>(index)] = true;
+void RecordTable::set(int index, RecordText& record) {
+  assert(!record.taken_ && "a record is set once");
+  assert(record.begin_ >= setUpTo_ && "no record begun inside another");
+  record.text_.append(" #");
+  record.taken_ = true;
+  Span& span = spans_[static_cast<std::size_t>(index)];
+  span.begin = static_cast<std::uint32_t>(record.begin_);
+  span.length = static_cast<std::uint32_t>(text_.size() - record.begin_);
+  span.filled = true;
+  setUpTo_ = text_.size();
 }
 
 bool RecordTable::complete() const {
-  for (bool filled : filled_)
-    if (!filled) return false;
+  for (const Span& span : spans_)
+    if (!span.filled) return false;
   return true;
 }
 
-std::string RecordTable::joined() const {
-  std::size_t size = 0;
-  for (const std::string& text : texts_) size += text.size() + 1;
-  std::string all;
-  all.reserve(size);
-  for (const std::string& text : texts_) {
-    all += text;
-    all += '\n';
+void RecordTable::appendJoined(std::string& out) const {
+  out.reserve(out.size() + text_.size() + spans_.size());
+  for (const Span& span : spans_) {
+    out.append(text_.data() + span.begin, span.length);
+    out += '\n';
   }
+}
+
+std::string RecordTable::joined() const {
+  std::string all;
+  appendJoined(all);
   return all;
 }
 

@@ -13,8 +13,9 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <algorithm>
+#include <charconv>
 #include <ctime>
-#include <map>
 
 #include "emulator/sat/sat_geometry.h"
 #include "emulator/sat/sat_records.h"
@@ -72,14 +73,16 @@ using Chain = std::vector<TopoDS_Edge>;
 // chains (a full cylinder's side face: its two circles, one loop each).
 std::vector<Chain> loopsOf(const TopoDS_Face& face) {
   std::vector<TopoDS_Wire> wires;
-  const TopoDS_Wire outer = BRepTools::OuterWire(face);
-  for (TopoDS_Iterator w(face); w.More(); w.Next()) {
-    if (w.Value().ShapeType() != TopAbs_WIRE) continue;
-    const TopoDS_Wire wire = TopoDS::Wire(w.Value());
-    if (!outer.IsNull() && wire.IsSame(outer))
-      wires.insert(wires.begin(), wire);
-    else
-      wires.push_back(wire);
+  for (TopoDS_Iterator w(face); w.More(); w.Next())
+    if (w.Value().ShapeType() == TopAbs_WIRE) wires.push_back(TopoDS::Wire(w.Value()));
+  // The outer one first; the kernel finds it from the bounds of every wire,
+  // so only when there is more than one.
+  if (wires.size() > 1) {
+    const TopoDS_Wire outer = BRepTools::OuterWire(face);
+    for (std::size_t i = 1; i < wires.size() && !outer.IsNull(); ++i)
+      if (wires[i].IsSame(outer) && !wires.front().IsSame(outer))
+        std::rotate(wires.begin(), wires.begin() + static_cast<long>(i),
+                    wires.begin() + static_cast<long>(i) + 1);
   }
   std::vector<Chain> runs;
   for (const TopoDS_Wire& wire : wires) {
@@ -146,6 +149,34 @@ std::vector<TopoDS_Face> facesOf(const TopoDS_Shape& shape) {
   return faces;
 }
 
+// Shapes (told apart as IsSame does) to numbers: a face's few edges and
+// vertices in a list, a solid's many in a map.
+class ShapeIndex {
+ public:
+  const int* seek(const TopoDS_Shape& shape) const {
+    if (map_.IsEmpty()) {
+      for (const auto& [known, value] : few_)
+        if (known.IsSame(shape)) return &value;
+      return nullptr;
+    }
+    return map_.Seek(shape);
+  }
+  void bind(const TopoDS_Shape& shape, int value) {
+    if (!map_.IsEmpty() || few_.size() == kFew) {
+      for (const auto& [known, v] : few_) map_.Bind(known, v);
+      few_.clear();
+      map_.Bind(shape, value);
+      return;
+    }
+    few_.emplace_back(shape, value);
+  }
+
+ private:
+  static constexpr std::size_t kFew = 16;
+  std::vector<std::pair<TopoDS_Shape, int>> few_;
+  TopTools_DataMapOfShapeInteger map_;
+};
+
 class BodyWriter {
  public:
   BodyWriter(RecordTable& table, std::string& error) : table_(table), error_(error) {}
@@ -173,22 +204,20 @@ class BodyWriter {
 
     const int body = table_.reserve();
     std::vector<int> lumpIds = reserveMany(lumps.size());
-    table_.set(body, RecordText("body").ptr(lumpIds.front()).ptr(-1).ptr(-1).finish());
+    table_.set(body, record("body").ptr(lumpIds.front()).ptr(-1).ptr(-1));
     for (std::size_t l = 0; l < lumps.size(); ++l) {
       std::vector<int> shellIds = reserveMany(lumps[l].size());
-      table_.set(
-          lumpIds[l],
-          RecordText("lump").ptr(nextOf(lumpIds, l)).ptr(shellIds.front()).ptr(body).finish());
+      table_.set(lumpIds[l],
+                 record("lump").ptr(nextOf(lumpIds, l)).ptr(shellIds.front()).ptr(body));
       for (std::size_t s = 0; s < lumps[l].size(); ++s) {
         const std::vector<TopoDS_Face>& faces = lumps[l][s];
         std::vector<int> faceIds = reserveMany(faces.size());
-        table_.set(shellIds[s], RecordText("shell")
+        table_.set(shellIds[s], record("shell")
                                     .ptr(nextOf(shellIds, s))
                                     .ptr(-1)
                                     .ptr(faceIds.front())
                                     .ptr(-1)
-                                    .ptr(lumpIds[l])
-                                    .finish());
+                                    .ptr(lumpIds[l]));
         for (std::size_t f = 0; f < faces.size(); ++f)
           if (!writeFace(faces[f], faceIds[f], nextOf(faceIds, f), shellIds[s])) return false;
       }
@@ -206,10 +235,18 @@ class BodyWriter {
   };
   struct Edge {
     int id = 0;
-    int start = 0, end = 0;  // vertex records
+    int start = 0, end = 0;  // indexes into vertices_
     int curve = 0;
     std::vector<int> coedges;  // indexes into coedges_
   };
+  struct Vertex {
+    int id;
+    int point;
+    int edge;  // the record of the first edge that uses it
+  };
+
+  // One record at a time: each is set before the next is begun.
+  RecordText record(std::string_view type) { return RecordText(table_, type); }
 
   std::vector<int> reserveMany(std::size_t count) {
     std::vector<int> ids(count);
@@ -221,27 +258,32 @@ class BodyWriter {
   }
 
   bool writeFace(const TopoDS_Face& face, int id, int next, int shell) {
-    std::optional<SurfaceRecord> surface = surfaceRecord(face, error_);
+    // The surface's text stays open while the loops are found: they write
+    // nothing.
+    std::optional<SurfaceRecord> surface = surfaceRecord(table_, face, error_);
     if (!surface) return false;
     const std::vector<Chain> loops = loopsOf(face);
     std::vector<int> loopIds = reserveMany(loops.size());
     const int surfaceId = table_.reserve();
     table_.set(surfaceId, surface->text);
-    RecordText record("face");
-    record.ptr(next).ptr(loopIds.empty() ? -1 : loopIds.front()).ptr(shell).ptr(-1).ptr(surfaceId);
-    record.word(surface->faceReversed ? "reversed" : "forward");
+    RecordText faceRecord = record("face");
+    faceRecord.ptr(next)
+        .ptr(loopIds.empty() ? -1 : loopIds.front())
+        .ptr(shell)
+        .ptr(-1)
+        .ptr(surfaceId);
+    faceRecord.word(surface->faceReversed ? "reversed" : "forward");
     if (sheet_)
-      record.word("double").word("out");
+      faceRecord.word("double").word("out");
     else
-      record.word("single");
-    table_.set(id, record.finish());
+      faceRecord.word("single");
+    table_.set(id, faceRecord);
 
     for (std::size_t l = 0; l < loops.size(); ++l) {
       const Chain& chain = loops[l];
       const std::size_t first = coedges_.size();
       std::vector<int> ids = reserveMany(chain.size());
-      table_.set(loopIds[l],
-                 RecordText("loop").ptr(nextOf(loopIds, l)).ptr(ids.front()).ptr(id).finish());
+      table_.set(loopIds[l], record("loop").ptr(nextOf(loopIds, l)).ptr(ids.front()).ptr(id));
       for (std::size_t c = 0; c < chain.size(); ++c) {
         std::optional<int> edge = edgeOf(chain[c]);
         if (!edge) return false;
@@ -256,36 +298,39 @@ class BodyWriter {
 
   // The edge's place in edges_, its records made the first time it is met.
   std::optional<int> edgeOf(const TopoDS_Edge& edge) {
-    if (const int* known = edgeIndex_.Seek(edge)) return *known;
+    if (const int* known = edgeIndex_.seek(edge)) return *known;
     const TopoDS_Edge forward = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
     const TopoDS_Vertex start = startOf(forward), end = endOf(forward);
     if (start.IsNull() || end.IsNull()) {
       error_ = "an edge without end vertices";
       return std::nullopt;
     }
-    std::optional<std::string> curve = curveRecord(forward, error_);
-    if (!curve) return std::nullopt;
     Edge written;
     written.id = table_.reserve();
     written.start = vertexOf(start);
     written.end = vertexOf(end);
     written.curve = table_.reserve();
+    // After the vertices' records: one record at a time.
+    std::optional<RecordText> curve = curveRecord(table_, forward, error_);
+    if (!curve) return std::nullopt;
     table_.set(written.curve, *curve);
     const int index = static_cast<int>(edges_.size());
     edges_.push_back(written);
-    edgeIndex_.Bind(edge, index);
+    edgeIndex_.bind(edge, index);
     return index;
   }
 
+  // The vertex's place in vertices_, its records made the first time.
   int vertexOf(const TopoDS_Vertex& vertex) {
-    if (const int* known = vertexIndex_.Seek(vertex)) return *known;
+    if (const int* known = vertexIndex_.seek(vertex)) return *known;
     const int id = table_.reserve();
     const int point = table_.reserve();
     const gp_Pnt p = BRep_Tool::Pnt(vertex);
-    table_.set(point, RecordText("point").real(p.X()).real(p.Y()).real(p.Z()).finish());
-    vertexIndex_.Bind(vertex, id);
-    vertexPoint_.push_back({id, point});
-    return id;
+    table_.set(point, record("point").real(p.X()).real(p.Y()).real(p.Z()));
+    const int index = static_cast<int>(vertices_.size());
+    vertices_.push_back({id, point, 0});
+    vertexIndex_.bind(vertex, index);
+    return index;
   }
 
   // The records that point across faces: coedges to their partners, edges
@@ -302,50 +347,56 @@ class BodyWriter {
               coedges_[static_cast<std::size_t>(edge.coedges[(k + 1) % edge.coedges.size()])].id;
         }
       }
-      table_.set(c.id, RecordText("coedge")
+      table_.set(c.id, record("coedge")
                            .ptr(c.next)
                            .ptr(c.previous)
                            .ptr(partner)
                            .ptr(edge.id)
                            .word(c.reversed ? "reversed" : "forward")
                            .ptr(c.loop)
-                           .ptr(-1)
-                           .finish());
+                           .ptr(-1));
     }
-    std::map<int, int> edgeOfVertex;
+    std::vector<bool> used(vertices_.size());
     for (const Edge& e : edges_) {
-      table_.set(e.id, RecordText("edge")
-                           .ptr(e.start)
-                           .ptr(e.end)
+      const Vertex& start = vertices_[static_cast<std::size_t>(e.start)];
+      const Vertex& end = vertices_[static_cast<std::size_t>(e.end)];
+      table_.set(e.id, record("edge")
+                           .ptr(start.id)
+                           .ptr(end.id)
                            .ptr(coedges_[static_cast<std::size_t>(e.coedges.front())].id)
                            .ptr(e.curve)
-                           .word("forward")
-                           .finish());
-      edgeOfVertex.emplace(e.start, e.id);
-      edgeOfVertex.emplace(e.end, e.id);
+                           .word("forward"));
+      for (const int v : {e.start, e.end}) {
+        if (used[static_cast<std::size_t>(v)]) continue;
+        used[static_cast<std::size_t>(v)] = true;
+        vertices_[static_cast<std::size_t>(v)].edge = e.id;
+      }
     }
-    for (const auto& [vertex, point] : vertexPoint_)
-      table_.set(vertex, RecordText("vertex").ptr(edgeOfVertex[vertex]).ptr(point).finish());
+    for (const Vertex& v : vertices_) table_.set(v.id, record("vertex").ptr(v.edge).ptr(v.point));
     return true;
   }
 
   RecordTable& table_;
   std::string& error_;
   bool sheet_ = false;
-  TopTools_DataMapOfShapeInteger edgeIndex_;
-  TopTools_DataMapOfShapeInteger vertexIndex_;
+  ShapeIndex edgeIndex_;
+  ShapeIndex vertexIndex_;
   std::vector<Edge> edges_;
   std::vector<Coedge> coedges_;
-  std::vector<std::pair<int, int>> vertexPoint_;  // vertex record, point record
+  std::vector<Vertex> vertices_;
 };
 
-std::string counted(const std::string& text) {
-  return std::to_string(text.size()) + " " + text;
+void appendCounted(std::string& out, const std::string& text) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, text.size());
+  out.append(digits, end.ptr);
+  out += ' ';
+  out += text;
 }
 
 // Made again only when the second changes: exploding a solid writes
 // thousands of faces a second.
-std::string now() {
+const std::string& now() {
   static std::time_t last = -1;
   static std::string text;
   const std::time_t t = std::time(nullptr);
@@ -353,40 +404,110 @@ std::string now() {
   std::tm local{};
   char buffer[32];
   if (!::localtime_r(&t, &local) ||
-      std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local) == 0)
-    return "";
+      std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local) == 0) {
+    text.clear();
+    last = -1;
+    return text;
+  }
   last = t;
   text = buffer;
   return text;
 }
 
-}  // namespace
+// The records of the body written last, kept with the shape itself (which
+// keeps it from being freed and its address taken by another). The
+// kernel's shapes are not changed once made (every change of an entity is
+// a new shape), so the same shape has the same records: a body asked for
+// twice in a row is written once. Large bodies are not kept.
+struct LastBody {
+  static constexpr std::size_t kLargest = std::size_t{256} << 10;
+  TopoDS_Shape shape;
+  std::string records;
 
-std::optional<std::string> writeSat(const std::vector<TopoDS_Shape>& bodies, std::string& error,
-                                    const SatHeader& header) {
-  RecordTable table;
+  const std::string* find(const TopoDS_Shape& body) const {
+    return !shape.IsNull() && shape.IsEqual(body) ? &records : nullptr;
+  }
+};
+
+LastBody& lastBody() {
+  static LastBody last;
+  return last;
+}
+
+// The records of the bodies, in records; false, with error, when a body
+// cannot be written.
+bool writeRecords(const std::vector<TopoDS_Shape>& bodies, std::string& records,
+                  std::string& error) {
+  // The table's buffers are kept from one export to the next.
+  static RecordTable table;
+  table.clear();
   try {
     for (const TopoDS_Shape& shape : bodies) {
       if (shape.IsNull()) {
         error = "an empty shape";
-        return std::nullopt;
+        return false;
       }
-      if (!BodyWriter(table, error).write(shape)) return std::nullopt;
+      if (!BodyWriter(table, error).write(shape)) return false;
     }
   } catch (const Standard_Failure& failure) {
     error = std::string("the kernel failed: ") + failure.GetMessageString();
-    return std::nullopt;
+    return false;
   }
   if (!table.complete()) {
     error = "records left unwritten";
-    return std::nullopt;
+    return false;
   }
-  std::string text = "400 0 " + std::to_string(bodies.size()) + " 0\n";
-  text += counted(header.product) + " " + counted(header.kernel) + " " +
-          counted(header.date.empty() ? now() : header.date) + "\n";
-  text += "1 9.9999999999999995e-07 1e-10\n";
-  text += table.joined();
+  table.appendJoined(records);
+  return true;
+}
+
+}  // namespace
+
+bool writeSat(const std::vector<TopoDS_Shape>& bodies, std::string& text, std::string& error,
+              const SatHeader& header) {
+  text.clear();
+  text += "400 0 ";
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, bodies.size());
+  text.append(digits, end.ptr);
+  text += " 0\n";
+  appendCounted(text, header.product);
+  text += ' ';
+  appendCounted(text, header.kernel);
+  text += ' ';
+  appendCounted(text, header.date.empty() ? now() : header.date);
+  text += "\n1 9.9999999999999995e-07 1e-10\n";
+  LastBody& last = lastBody();
+  const std::string* known = bodies.size() == 1 ? last.find(bodies.front()) : nullptr;
+  if (known) {
+    text += *known;
+  } else if (bodies.size() == 1) {
+    last.shape.Nullify();
+    last.records.clear();
+    if (!writeRecords(bodies, last.records, error)) {
+      last.records.clear();
+      return false;
+    }
+    text += last.records;
+    if (last.records.size() <= LastBody::kLargest)
+      last.shape = bodies.front();
+    else
+      std::string().swap(last.records);
+  } else {
+    const std::size_t head = text.size();
+    if (!writeRecords(bodies, text, error)) {
+      text.resize(head);
+      return false;
+    }
+  }
   text += "End-of-ACIS-data\n";
+  return true;
+}
+
+std::optional<std::string> writeSat(const std::vector<TopoDS_Shape>& bodies, std::string& error,
+                                    const SatHeader& header) {
+  std::string text;
+  if (!writeSat(bodies, text, error, header)) return std::nullopt;
   return text;
 }
 

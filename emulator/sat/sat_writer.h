@@ -20,10 +20,15 @@ struct SatHeader {
   std::string date;  // ctime() form; empty: now
 };
 
-// The text of the bodies; nothing, with the reason in error, when a face or
+// The text of the bodies (a body written just before is not worked out
+// again); nothing, with the reason in error, when a face or
 // an edge cannot be written. A solid's lumps are its solids, their faces
 // single sided; any other shape is one sheet lump of double-sided faces.
 std::optional<std::string> writeSat(const std::vector<TopoDS_Shape>& bodies, std::string& error,
                                     const SatHeader& header = SatHeader());
+// The same into text (its buffer reused); false when not written, text
+// then holds nothing of use.
+bool writeSat(const std::vector<TopoDS_Shape>& bodies, std::string& text, std::string& error,
+              const SatHeader& header = SatHeader());
 
 }  // namespace nbemu::sat

@@ -139,6 +139,30 @@ TEST_F(AcisOutTest, ExportsInARowEachReplaceTheFileWhole) {
   }
 }
 
+// The same body twice in a row gives the same file (the date aside); once
+// the body has changed, the file is the changed body's.
+TEST_F(AcisOutTest, ABodyWrittenAgainIsWrittenAsItIsNow) {
+  host.eval("(command \"_.BOX\" '(0 0 0) '(10 10 10))");
+  host.eval("(setq box (entlast))");
+  const AcDbObjectId box = last();
+  host.eval("(command \"_.CYLINDER\" '(10 5 0) 3 10)");
+  const std::string path = folder.file("nb_sat.sat");
+  auto withoutDate = [&] {
+    std::string text = readFile(path);
+    const std::size_t line = text.find('\n') + 1;
+    return text.erase(line, text.find('\n', line) + 1 - line);
+  };
+  ASSERT_EQ(acisOut(box, path), RTNORM);
+  const std::string first = withoutDate();
+  ASSERT_EQ(acisOut(box, path), RTNORM);
+  EXPECT_EQ(withoutDate(), first);
+  host.eval("(command \"_.UNION\" box (entlast) \"\")");
+  ASSERT_EQ(last(), box) << "the union is the box's entity";
+  ASSERT_EQ(acisOut(box, path), RTNORM);
+  EXPECT_GT(parsed(path).ofType("face").size(), 6u) << "the box with the cylinder's half";
+  EXPECT_EQ(parsed(path).ofType("cone-surface").size(), 1u);
+}
+
 // What stood at the name before is left as it was wherever else it is seen:
 // under a second name, through a reader that still has it open, or as the
 // file a link named. The name itself then holds the new file.
@@ -172,6 +196,28 @@ TEST_F(AcisOutTest, AnOlderFileSeenElsewhereIsNeverWrittenOver) {
   }
   std::filesystem::remove(folder.file("other"));
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"nb_sat.sat"});
+}
+
+// A file this command put at the name and someone then moved elsewhere is
+// left as it is there, however often the name is written again.
+TEST_F(AcisOutTest, AFileMovedAwayFromTheNameIsNeverWrittenOver) {
+  addBox(host, AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 10));
+  const AcDbObjectId box = last();
+  host.eval("(command \"_.CYLINDER\" '(50 25 -1) 10 5)");
+  const AcDbObjectId cylinder = last();
+  const std::string target = folder.file("nb_sat.sat");
+  const std::string other = folder.file("other");
+  writeText(target, "an older file\n");
+  ASSERT_EQ(acisOut(box, target), RTNORM);
+  ASSERT_EQ(acisOut(cylinder, target), RTNORM);
+  const std::string moved = readFile(target);
+  std::filesystem::rename(target, other);
+  writeText(target, "another writer's file\n");
+  for (const AcDbObjectId id : {box, cylinder, box, cylinder})
+    ASSERT_EQ(acisOut(id, target), RTNORM);
+  EXPECT_EQ(readFile(other), moved);
+  EXPECT_EQ(parsed(target).ofType("face").size(), 3u);
+  std::filesystem::remove(other);
 }
 
 struct BadInput {
