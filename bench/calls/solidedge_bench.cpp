@@ -21,11 +21,7 @@
 
 #include "bench/calls/subjects.h"
 #include "emulator/db/display.h"
-#include "emulator/db/object_access.h"
-#include "emulator/modeler/geometry.h"
-#include "emulator/modeler/subentity_factory.h"
 #include "host/dbblocks.h"
-#include "host/dbbrep.h"
 
 namespace nbbench {
 namespace {
@@ -131,13 +127,12 @@ void BM_SolidEdge(benchmark::State& state) {
 
 // The kernel's route: the point brought through both references into the
 // solid's coordinates, the nearest edge within the aperture there (boxes,
-// then distances), the faces that meet at it, and an entity for each of
-// them and for each edge of each.
+// then distances), the faces that meet at it, and what each of them and
+// each of its edges becomes (the module's copies share the faces' shapes).
 void BM_SolidEdge_Kernel(benchmark::State& state) {
   const std::optional<PickLine> line = pickLine(state);
   if (!line) return state.SkipWithError("no straight edge");
   const TopoDS_Shape& shape = subject(state);
-  std::unique_ptr<AcDbEntity> solid(nbemu::entityForShape(shape));
   TopTools_IndexedMapOfShape faceMap, edgeMap;
   TopExp::MapShapes(shape, TopAbs_FACE, faceMap);
   TopExp::MapShapes(shape, TopAbs_EDGE, edgeMap);
@@ -145,7 +140,6 @@ void BM_SolidEdge_Kernel(benchmark::State& state) {
   TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOfEdge);
   std::vector<Bnd_Box> boxes(static_cast<std::size_t>(edgeMap.Extent()));
   for (int i = 1; i <= edgeMap.Extent(); ++i) BRepBndLib::Add(edgeMap(i), boxes[i - 1], false);
-  nbemu::geometryOf(*solid)->faceCount();  // the host's maps, built once as on adding
   const gp_Trsf scale = [] {
     gp_Trsf s;
     s.SetScale(gp::Origin(), 2);
@@ -173,13 +167,8 @@ void BM_SolidEdge_Kernel(benchmark::State& state) {
     if (!nearest) return state.SkipWithError("no edge");
     std::size_t faces = 0;
     for (const TopoDS_Shape& face : facesOfEdge.FindFromKey(edgeMap(nearest))) {
-      std::unique_ptr<AcDbEntity> copy(
-          solid->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, faceMap.FindIndex(face))));
-      for (int e = 1;; ++e) {
-        std::unique_ptr<AcDbEntity> edge(
-            copy->subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, e)));
-        if (!edge) break;
-      }
+      benchmark::DoNotOptimize(faceMap.FindIndex(face));
+      describeFaceAndEdges(TopoDS::Face(face));
       ++faces;
     }
     if (faces == 0) return state.SkipWithError("no faces");

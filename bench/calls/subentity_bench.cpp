@@ -11,6 +11,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include <cmath>
@@ -28,33 +29,32 @@
 
 namespace nbbench {
 
-// The kernel's share: an entity for each face and each edge of each face,
-// of a solid just given (its maps built, as adding it to the drawing builds
-// them); what the faces are is found out anew each time, as for a solid
-// just added. The entities are deleted outside the timing: the drawing
-// keeps the module's.
-void subentityKernel(benchmark::State& state) {
-  std::vector<std::unique_ptr<AcDbEntity>> made;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<AcDbEntity> solid(nbemu::entityForShape(subject(state)));
-    nbemu::geometryOf(*solid)->prepare();
-    state.ResumeTiming();
-    const int n = nbemu::geometryOf(*solid)->faceCount();
-    for (int f = 1; f <= n; ++f) {
-      made.emplace_back(solid->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, f)));
-      const AcDbEntity& face = *made.back();
-      for (int e = 1;; ++e) {
-        std::unique_ptr<AcDbEntity> edge(
-            face.subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, e)));
-        if (!edge) break;
-        made.push_back(std::move(edge));
-      }
+int describeFaceAndEdges(const TopoDS_Face& face) {
+  BRepAdaptor_Surface surface(face, false);
+  benchmark::DoNotOptimize(surface.GetType());
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(face, TopAbs_EDGE, edges);
+  for (int e = 1; e <= edges.Extent(); ++e) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges(e));
+    BRepAdaptor_Curve curve(edge);
+    const GeomAbs_CurveType type = curve.GetType();
+    if (type == GeomAbs_Circle) {
+      TopoDS_Vertex first, last;
+      TopExp::Vertices(edge, first, last);
+      benchmark::DoNotOptimize(first.IsSame(last));  // a circle, else an arc
     }
-    state.PauseTiming();
-    made.clear();
-    solid.reset();
-    state.ResumeTiming();
+    benchmark::DoNotOptimize(type);
+  }
+  return edges.Extent();
+}
+
+void subentityKernel(benchmark::State& state) {
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(subject(state), TopAbs_FACE, faces);
+  for (auto _ : state) {
+    int edges = 0;
+    for (int f = 1; f <= faces.Extent(); ++f) edges += describeFaceAndEdges(TopoDS::Face(faces(f)));
+    benchmark::DoNotOptimize(edges);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
@@ -68,8 +69,15 @@ const Site& edgeSite(const benchmark::State& state);
 // a plate): boxes, then the distance to the edges in range.
 void edgeKernel(benchmark::State& state);
 
-// The kernel's share of subentity calls: an entity for each face of the
-// subject and each edge of each face.
+// The kernel's route to what a subentity call hands back for a face: the
+// face told planar or curved (a region or a body), and each of its edges in
+// the face's own numbering told line, arc, circle, ellipse or other (the
+// kind of entity it becomes). A copy shares the face's shapes, so this is
+// all the kernel has to find out; the count of edges comes back.
+int describeFaceAndEdges(const TopoDS_Face& face);
+
+// That for every face of the subject, numbered once beforehand as the host
+// numbers a solid's faces when it is added.
 void subentityKernel(benchmark::State& state);
 
 // Argument sets: plates of 10 to 10,000 faces (NB_BENCH_QUICK=1 leaves out
