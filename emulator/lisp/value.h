@@ -1,8 +1,9 @@
 // LISP values of the emulated host: nil, symbols (T among them), 32-bit
 // integers, reals, strings, entity names, selection sets, cons cells,
 // functions and the host's own objects (open files, caught errors).
-// A Value is a shared pointer to an immutable node, so copies are cheap and
-// lists share their tails; nil is the empty pointer.
+// A Value is a counted reference to an immutable node, so copies are cheap
+// and lists share their tails; nil is the null reference. The count is not
+// atomic: values belong to the one thread that runs LISP.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nbemu::lisp {
@@ -46,8 +48,23 @@ struct SourcePos {
 class Value {
  public:
   Value() = default;  // nil
+  Value(const Value& other) noexcept : node_(other.node_) {
+    if (node_ != nullptr) ++node_->refs;
+  }
+  Value(Value&& other) noexcept : node_(other.node_) { other.node_ = nullptr; }
+  Value& operator=(const Value& other) noexcept {
+    Value copy(other);
+    std::swap(node_, copy.node_);
+    return *this;
+  }
+  Value& operator=(Value&& other) noexcept {
+    Value taken(std::move(other));
+    std::swap(node_, taken.node_);
+    return *this;
+  }
+  ~Value() { drop(node_); }
 
-  Kind kind() const;
+  Kind kind() const { return node_ ? node_->kind : Kind::Nil; }
 
   // ---- Tests and accessors (a wrong kind gives a neutral value: 0, "", nil)
   bool isNil() const { return node_ == nullptr; }
@@ -84,12 +101,23 @@ class Value {
   bool sameObject(const Value& other) const { return node_ == other.node_; }
 
  private:
+  // What copies and releases need of a node; the rest is value.cpp's.
+  struct Header {
+    std::uint32_t refs = 1;
+    Kind kind = Kind::Nil;
+    Header* pending = nullptr;  // next node to free while a list is freed
+  };
   struct Node;
-  explicit Value(std::shared_ptr<Node> node) : node_(std::move(node)) {}
-  const Node* node() const { return node_.get(); }
+  explicit Value(Node* node);  // takes the node's first reference
+  static void drop(Header* node) noexcept {
+    if (node != nullptr && --node->refs == 0) destroy(node);
+  }
+  static void destroy(Header* node) noexcept;
+  Node* node() const;
 
-  std::shared_ptr<Node> node_;
+  Header* node_ = nullptr;
 
+  friend class ListBuilder;
   friend Value t();
   friend Value makeInt(std::int32_t);
   friend Value makeReal(double);
@@ -141,6 +169,20 @@ inline Value cons(Value car, Value cdr) {
   return cons(std::move(car), std::move(cdr), SourcePos{});
 }
 Value makeList(const std::vector<Value>& items);
+
+// Builds a list front to back without a buffer of its items: each item is
+// linked to the end while the list is still the builder's alone.
+class ListBuilder {
+ public:
+  void add(Value item, SourcePos pos = SourcePos{});
+  // The list so far, ending in tail (nil: a proper list; the tail alone when
+  // nothing was added); the builder starts over.
+  Value take(Value tail = Value());
+
+ private:
+  Value head_;
+  Value::Header* last_ = nullptr;  // the last cons of head_
+};
 Value makeFunction(std::shared_ptr<const Function> fn);
 Value makeObject(std::shared_ptr<HostObject> object);  // nil for null
 
