@@ -1,6 +1,7 @@
 #include "emulator/core/resbuf_nodes.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace nbemu {
 
@@ -12,9 +13,18 @@ bool nodeOwnsString(short type) {
 }
 
 resbuf* newNode(short type) {
-  auto* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
-  if (rb) rb->restype = type;
+  auto* rb = static_cast<resbuf*>(std::malloc(sizeof(resbuf)));
+  if (rb) clearNode(*rb, type);
   return rb;
+}
+
+// Field by field: a clear of the whole block the compiler would turn back
+// into calloc, which the C runtime never serves from its per-thread cache
+// of freed blocks, and a call's lists are made and released node by node.
+void clearNode(resbuf& node, short type) {
+  node.rbnext = nullptr;
+  node.restype = type;
+  std::memset(&node.resval, 0, sizeof node.resval);
 }
 
 void freeChain(resbuf* chain) {

@@ -197,6 +197,9 @@ Value Interpreter::evalCall(const Value& form) {
     throw LispError("bad function: " + prin1(head));
   }
   std::vector<Value> args;
+  std::size_t count = 0;
+  for (Value rest = form.cdr(); rest.isCons(); rest = rest.cdr()) ++count;
+  args.reserve(count);
   Value rest = form.cdr();
   for (; rest.isCons(); rest = rest.cdr()) args.push_back(eval(rest.car()));
   if (!rest.isNil()) throw LispError("bad argument list: " + prin1(form));
@@ -239,6 +242,17 @@ int Interpreter::sourceIndex(const std::string& sourceName) {
     if (sourceNames_[i] == sourceName) return static_cast<int>(i);
   sourceNames_.push_back(sourceName);
   return static_cast<int>(sourceNames_.size() - 1);
+}
+
+// Callers evaluate text of one source again and again: its folder is
+// worked out once.
+const std::string& Interpreter::folderOf(const std::string& sourceName) {
+  if (!folderKnown_ || sourceName != folderSource_) {
+    folder_ = std::filesystem::path(sourceName).parent_path().string();
+    folderSource_ = sourceName;
+    folderKnown_ = true;
+  }
+  return folder_;
 }
 
 std::string Interpreter::currentFolder() const {
@@ -284,7 +298,7 @@ Interpreter::EvalResult Interpreter::evalForms(const std::string& text,
     return {false, Value()};
   }
   Reader reader(text, sourceIndex(sourceName));
-  folders_.push_back(std::filesystem::path(sourceName).parent_path().string());
+  folders_.push_back(folderOf(sourceName));
   struct FolderPop {
     std::vector<std::string>& folders;
     ~FolderPop() { folders.pop_back(); }

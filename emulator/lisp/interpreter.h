@@ -117,11 +117,15 @@ class Interpreter {
   Value lookup(const std::string& upperName) const;
   void callErrorHandler(LispError& error);
   int sourceIndex(const std::string& sourceName);
+  const std::string& folderOf(const std::string& sourceName);
 
   std::unordered_map<std::string, Value> variables_;
   std::unordered_map<std::string, SpecialForm> specialForms_;
   std::vector<std::string> sourceNames_;
   std::vector<std::string> folders_;  // of the scripts being evaluated
+  bool folderKnown_ = false;          // folder_ is the folder of folderSource_
+  std::string folderSource_;
+  std::string folder_;
   std::string installFolder_;
   std::function<void(const std::string&)> sink_;
   bool atLineStart_ = true;
