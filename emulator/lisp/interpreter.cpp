@@ -297,24 +297,45 @@ Interpreter::EvalResult Interpreter::evalForms(const std::string& text,
     reportError(deep);
     return {false, Value()};
   }
-  Reader reader(text, sourceIndex(sourceName));
+  const int source = sourceIndex(sourceName);
+  Reader reader(text, source);
   folders_.push_back(folderOf(sourceName));
   struct FolderPop {
     std::vector<std::string>& folders;
     ~FolderPop() { folders.pop_back(); }
   } pop{folders_};
 
+  // A short text met before runs copies of the forms read then; a new one
+  // is read as it runs, and kept when all of it read well.
+  const bool keepable = !throwFirst && FormCache::worthKeeping(text);
+  const std::shared_ptr<const std::vector<Value>> known =
+      keepable ? formCache_.find(text, source) : nullptr;
+  std::size_t nextKnown = 0;
+  std::vector<Value> read;
+  bool readWell = keepable && !known;
+  bool reading = false;
+
   EvalResult result{true, Value()};
   for (;;) {
     Value form;
     try {
-      if (!reader.next(form)) break;
+      if (known) {
+        if (nextKnown == known->size()) break;
+        form = freshCopy((*known)[nextKnown++]);
+      } else {
+        reading = true;
+        if (!reader.next(form)) break;
+        reading = false;
+        if (readWell) read.push_back(form);
+      }
       result.value = eval(form);
     } catch (LispError& error) {
+      if (reading) readWell = reading = false;
       if (throwFirst) throw;
       failTopLevel(error);
       result = {false, Value()};
     } catch (const std::exception& error) {
+      if (reading) readWell = reading = false;
       // A fault outside LISP (memory, a host function): fail this form only.
       LispError wrapped(std::string("internal error: ") + error.what());
       wrapped.line = form.sourcePos().line;
@@ -324,6 +345,7 @@ Interpreter::EvalResult Interpreter::evalForms(const std::string& text,
       result = {false, Value()};
     }
   }
+  if (readWell) formCache_.keep(text, source, std::move(read));
   return result;
 }
 

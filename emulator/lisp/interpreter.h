@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "emulator/lisp/form_cache.h"
 #include "emulator/lisp/lisp_error.h"
 #include "emulator/lisp/value.h"
 
@@ -122,6 +123,7 @@ class Interpreter {
   std::unordered_map<std::string, Value> variables_;
   std::unordered_map<std::string, SpecialForm> specialForms_;
   std::vector<std::string> sourceNames_;
+  FormCache formCache_;
   std::vector<std::string> folders_;  // of the scripts being evaluated
   bool folderKnown_ = false;          // folder_ is the folder of folderSource_
   std::string folderSource_;

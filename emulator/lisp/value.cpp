@@ -9,17 +9,6 @@ namespace nbemu::lisp {
 
 namespace {
 
-struct ConsCell {
-  Value car;
-  Value cdr;
-  SourcePos pos;
-};
-
-const std::string& emptyString() {
-  static const std::string empty;
-  return empty;
-}
-
 // The sanitizers must see every node come and go, so that a use after the
 // end shows; elsewhere freed nodes wait on a free list for the next value,
 // since a script's lists are made and dropped by the thousand.
@@ -65,49 +54,29 @@ thread_local NodePoolCloser t_poolCloser;
 
 }  // namespace
 
-struct Value::Node : Value::Header {
-  // Symbol and String share the string alternative.
-  std::variant<std::int32_t, double, std::string, std::array<std::int32_t, 2>, ConsCell,
-               std::shared_ptr<const Function>, std::shared_ptr<HostObject>>
-      data;
-
-  // The value goes straight into its alternative: no variant in between.
-  template <class T>
-  Node(Kind k, T&& value) : data(std::forward<T>(value)) {
-    kind = k;
+void* Value::Node::operator new(std::size_t size) {
+  if (kPoolNodes && size == sizeof(Node) && t_freeNodes != nullptr) {
+    FreeNode* block = t_freeNodes;
+    t_freeNodes = block->next;
+    --t_freeCount;
+    return block;
   }
-  Node(const Node&) = delete;
-  Node& operator=(const Node&) = delete;
-  ~Node() = default;
-
-  static void* operator new(std::size_t size) {
-    if (kPoolNodes && size == sizeof(Node) && t_freeNodes != nullptr) {
-      FreeNode* block = t_freeNodes;
-      t_freeNodes = block->next;
-      --t_freeCount;
-      return block;
-    }
-    return ::operator new(size);
+  return ::operator new(size);
+}
+void Value::Node::operator delete(void* block, std::size_t size) noexcept {
+  static_assert(sizeof(Node) >= sizeof(FreeNode));
+  if (kPoolNodes && size == sizeof(Node) && !t_poolClosed && t_freeCount < kMaxPooledNodes) {
+    (void)&t_poolCloser;  // makes sure the closer exists on this thread
+    auto* free = static_cast<FreeNode*>(block);
+    free->next = t_freeNodes;
+    t_freeNodes = free;
+    ++t_freeCount;
+    return;
   }
-  static void operator delete(void* block, std::size_t size) noexcept {
-    static_assert(sizeof(Node) >= sizeof(FreeNode));
-    if (kPoolNodes && size == sizeof(Node) && !t_poolClosed && t_freeCount < kMaxPooledNodes) {
-      (void)&t_poolCloser;  // makes sure the closer exists on this thread
-      auto* free = static_cast<FreeNode*>(block);
-      free->next = t_freeNodes;
-      t_freeNodes = free;
-      ++t_freeCount;
-      return;
-    }
-    ::operator delete(block);
-  }
-};
+  ::operator delete(block);
+}
 
 Value::Value(Node* node) : node_(node) {}
-
-Value::Node* Value::node() const {
-  return static_cast<Node*>(node_);
-}
 
 // A list of a million elements, or one nested a million deep, would free
 // itself recursively and overflow the stack: the nodes that die with a cons
@@ -118,7 +87,7 @@ void Value::destroy(Header* first) noexcept {
   while (pending != nullptr) {
     Node* node = static_cast<Node*>(pending);
     pending = node->pending;
-    if (auto* cell = std::get_if<ConsCell>(&node->data)) {
+    if (auto* cell = std::get_if<detail::ConsCell>(&node->data)) {
       for (Value* child : {&cell->car, &cell->cdr}) {
         Header* held = child->node_;
         child->node_ = nullptr;
@@ -135,90 +104,38 @@ void Value::destroy(Header* first) noexcept {
 bool Value::isT() const {
   return isSymbol() && symbolName() == "T";
 }
-bool Value::isSymbol() const {
-  return kind() == Kind::Symbol;
-}
-const std::string& Value::symbolName() const {
-  return isSymbol() ? std::get<std::string>(node()->data) : emptyString();
-}
 
-bool Value::isInt() const {
-  return kind() == Kind::Int;
-}
-std::int32_t Value::asInt() const {
-  return isInt() ? std::get<std::int32_t>(node()->data) : 0;
-}
-bool Value::isReal() const {
-  return kind() == Kind::Real;
-}
-double Value::asReal() const {
-  return isReal() ? std::get<double>(node()->data) : 0.0;
-}
-bool Value::isNumber() const {
-  return isInt() || isReal();
-}
-double Value::asNumber() const {
-  return isInt() ? static_cast<double>(asInt()) : asReal();
-}
-
-bool Value::isString() const {
-  return kind() == Kind::String;
-}
-const std::string& Value::asString() const {
-  return isString() ? std::get<std::string>(node()->data) : emptyString();
-}
-
-bool Value::isEname() const {
-  return kind() == Kind::Ename;
-}
 std::array<std::int32_t, 2> Value::ename() const {
   return isEname() ? std::get<std::array<std::int32_t, 2>>(node()->data)
                    : std::array<std::int32_t, 2>{0, 0};
 }
 
-bool Value::isPickSet() const {
-  return kind() == Kind::PickSet;
-}
 std::array<std::int32_t, 2> Value::pickSet() const {
   return isPickSet() ? std::get<std::array<std::int32_t, 2>>(node()->data)
                      : std::array<std::int32_t, 2>{0, 0};
 }
 
-bool Value::isCons() const {
-  return kind() == Kind::Cons;
-}
-Value Value::car() const {
-  return isCons() ? std::get<ConsCell>(node()->data).car : Value();
-}
-Value Value::cdr() const {
-  return isCons() ? std::get<ConsCell>(node()->data).cdr : Value();
-}
-SourcePos Value::sourcePos() const {
-  return isCons() ? std::get<ConsCell>(node()->data).pos : SourcePos{};
-}
-
 std::optional<std::vector<Value>> Value::listElements() const {
+  std::size_t count = 0;
+  for (const Node* n = node(); n != nullptr && n->kind == Kind::Cons;
+       n = std::get_if<detail::ConsCell>(&n->data)->cdr.node())
+    ++count;
   std::vector<Value> items;
+  items.reserve(count);
   const Node* n = node();
   while (n != nullptr) {
     if (n->kind != Kind::Cons) return std::nullopt;
-    const auto& c = std::get<ConsCell>(n->data);
+    const auto& c = std::get<detail::ConsCell>(n->data);
     items.push_back(c.car);
     n = c.cdr.node();
   }
   return items;
 }
 
-bool Value::isFunction() const {
-  return kind() == Kind::Function;
-}
 const Function* Value::function() const {
   return isFunction() ? std::get<std::shared_ptr<const Function>>(node()->data).get() : nullptr;
 }
 
-bool Value::isObject() const {
-  return kind() == Kind::Object;
-}
 HostObject* Value::object() const {
   return isObject() ? std::get<std::shared_ptr<HostObject>>(node()->data).get() : nullptr;
 }
@@ -258,7 +175,7 @@ Value makePickSet(std::int32_t id0, std::int32_t id1) {
 }
 
 Value cons(Value car, Value cdr, SourcePos pos) {
-  return Value(new Value::Node(Kind::Cons, ConsCell{std::move(car), std::move(cdr), pos}));
+  return Value(new Value::Node(Kind::Cons, detail::ConsCell{std::move(car), std::move(cdr), pos}));
 }
 
 Value makeList(const std::vector<Value>& items) {
@@ -273,13 +190,13 @@ void ListBuilder::add(Value item, SourcePos pos) {
   if (last_ == nullptr)
     head_ = std::move(cell);
   else
-    std::get<ConsCell>(static_cast<Value::Node*>(last_)->data).cdr = std::move(cell);
+    std::get<detail::ConsCell>(static_cast<Value::Node*>(last_)->data).cdr = std::move(cell);
   last_ = added;
 }
 
 Value ListBuilder::take(Value tail) {
   if (last_ == nullptr) return tail;
-  std::get<ConsCell>(static_cast<Value::Node*>(last_)->data).cdr = std::move(tail);
+  std::get<detail::ConsCell>(static_cast<Value::Node*>(last_)->data).cdr = std::move(tail);
   last_ = nullptr;
   return std::move(head_);
 }
