@@ -128,23 +128,20 @@ lisp::Value Applications::invoke(Application* app, int code, const std::vector<l
   ExternalCall call;
   call.app = app;
   call.code = code;
-  call.args = args;
+  call.args = &args;
   beginCall(call);
   send(app, AcRx::kInvkSubrMsg);
-  std::string name = "function " + std::to_string(code);
-  for (const auto& [fname, fcode] : app->functions)
-    if (fcode == code) name = fname;
-  endCall(name);
+  endCall(call);
   return call.result;
 }
 
 lisp::Value Applications::callDirect(const std::function<void()>& body,
                                      const std::vector<lisp::Value>& args) {
   ExternalCall call;
-  call.args = args;
+  call.args = &args;
   beginCall(call);
   body();
-  endCall("direct call");
+  endCall(call);
   return call.result;
 }
 
@@ -156,15 +153,23 @@ void Applications::beginCall(ExternalCall& call) {
 
 // A call made inside another (a command that runs LISP) is checked with the
 // outer one, when all of it is done.
-void Applications::endCall(const std::string& name) {
+void Applications::endCall(const ExternalCall& call) {
   calls_.pop_back();
   if (!calls_.empty()) return;
   for (auto& check : afterCallChecks_) {
     std::string broken = check();
     if (broken.empty()) continue;
-    session_.transcript().write("\n; host check failed after (" + name + "): " + broken);
+    session_.transcript().write("\n; host check failed after (" + callName(call) + "): " + broken);
     session_.noteFailure();
   }
+}
+
+std::string Applications::callName(const ExternalCall& call) const {
+  if (!call.app) return "direct call";
+  std::string name = "function " + std::to_string(call.code);
+  for (const auto& [fname, fcode] : call.app->functions)
+    if (fcode == call.code) name = fname;
+  return name;
 }
 
 void Applications::addAfterCallCheck(std::function<std::string()> check) {

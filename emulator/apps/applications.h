@@ -32,7 +32,7 @@ struct Application {
 struct ExternalCall {
   Application* app = nullptr;
   int code = 0;
-  std::vector<lisp::Value> args;
+  const std::vector<lisp::Value>* args = nullptr;  // the caller's, alive for the call
   lisp::Value result = lisp::nil();
   bool failed = false;
 };
@@ -87,7 +87,9 @@ class Applications {
  private:
   Application* byId(void* appId) const;
   void beginCall(ExternalCall& call);
-  void endCall(const std::string& name);
+  void endCall(const ExternalCall& call);
+  // How a broken check names the call: the LISP function, else its code.
+  std::string callName(const ExternalCall& call) const;
   void forgetFunctions(Application* app);
 
   Session& session_;

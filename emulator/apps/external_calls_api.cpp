@@ -47,7 +47,7 @@ resbuf* ads_getargs(void) {
   Session& session = Session::current();
   if (session.faults().shouldFail("ads_getargs")) return nullptr;
   ExternalCall* call = session.applications().currentCall();
-  return call ? lisp::argsToChain(call->args) : nullptr;
+  return call && call->args ? lisp::argsToChain(*call->args) : nullptr;
 }
 
 void ads_fail(const char* text) {

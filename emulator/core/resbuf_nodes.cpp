@@ -1,8 +1,67 @@
 #include "emulator/core/resbuf_nodes.h"
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace nbemu {
+
+namespace {
+
+// Released nodes wait for the next ones: a call's result lists are made
+// and released node by node, and the C runtime keeps only a few freed
+// blocks of a size at hand. They stay blocks of the C runtime's heap, so
+// whoever frees one later may free it as before. The sanitizers must see
+// every node come and go: with them, none waits.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepSpares = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepSpares = false;
+#else
+constexpr bool kKeepSpares = true;
+#endif
+#else
+constexpr bool kKeepSpares = true;
+#endif
+
+constexpr std::size_t kMaxSpares = 4096;  // about 160 kB
+
+thread_local resbuf* t_spares = nullptr;  // linked through rbnext
+thread_local std::size_t t_spareCount = 0;
+
+// The spares go back to the C runtime when the thread ends.
+struct SparesRelease {
+  SparesRelease() = default;
+  SparesRelease(const SparesRelease&) = delete;
+  SparesRelease& operator=(const SparesRelease&) = delete;
+  ~SparesRelease() {
+    while (t_spares) {
+      resbuf* next = t_spares->rbnext;
+      std::free(t_spares);
+      t_spares = next;
+    }
+    t_spareCount = kMaxSpares;  // any node released later goes straight back
+  }
+};
+thread_local SparesRelease t_sparesRelease;
+
+void releaseNode(resbuf* node) {
+  // A block a module made itself may be of another size: only the host's
+  // own kind waits.
+  if (kKeepSpares && t_spareCount < kMaxSpares && malloc_usable_size(node) >= sizeof(resbuf)) {
+    (void)&t_sparesRelease;  // makes sure the release runs on this thread
+    node->rbnext = t_spares;
+    t_spares = node;
+    ++t_spareCount;
+    return;
+  }
+  std::free(node);
+}
+
+}  // namespace
 
 bool nodeOwnsString(short type) {
   return type == RTSTR || type == RTDXF0 || type == -4 || (type >= 0 && type <= 9) ||
@@ -12,16 +71,31 @@ bool nodeOwnsString(short type) {
 }
 
 resbuf* newNode(short type) {
-  auto* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
-  if (rb) rb->restype = type;
+  resbuf* rb = t_spares;
+  if (kKeepSpares && rb) {
+    t_spares = rb->rbnext;
+    --t_spareCount;
+  } else {
+    rb = static_cast<resbuf*>(std::malloc(sizeof(resbuf)));
+  }
+  if (rb) clearNode(*rb, type);
   return rb;
+}
+
+// Field by field: a clear of the whole block the compiler would turn back
+// into calloc, which the C runtime never serves from its cache of freed
+// blocks.
+void clearNode(resbuf& node, short type) {
+  node.rbnext = nullptr;
+  node.restype = type;
+  std::memset(&node.resval, 0, sizeof node.resval);
 }
 
 void freeChain(resbuf* chain) {
   while (chain) {
     resbuf* next = chain->rbnext;
     if (nodeOwnsString(chain->restype)) std::free(chain->resval.rstring);
-    std::free(chain);
+    releaseNode(chain);
     chain = next;
   }
 }

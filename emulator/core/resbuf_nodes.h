@@ -14,6 +14,8 @@ bool nodeOwnsString(short type);
 
 // A zeroed node of type, or null when memory runs out.
 resbuf* newNode(short type);
+// Makes node a node of type with no successor and a zero value.
+void clearNode(resbuf& node, short type);
 void freeChain(resbuf* chain);
 
 }  // namespace nbemu

@@ -197,6 +197,9 @@ Value Interpreter::evalCall(const Value& form) {
     throw LispError("bad function: " + prin1(head));
   }
   std::vector<Value> args;
+  std::size_t count = 0;
+  for (Value rest = form.cdr(); rest.isCons(); rest = rest.cdr()) ++count;
+  args.reserve(count);
   Value rest = form.cdr();
   for (; rest.isCons(); rest = rest.cdr()) args.push_back(eval(rest.car()));
   if (!rest.isNil()) throw LispError("bad argument list: " + prin1(form));
@@ -241,6 +244,17 @@ int Interpreter::sourceIndex(const std::string& sourceName) {
   return static_cast<int>(sourceNames_.size() - 1);
 }
 
+// Callers evaluate text of one source again and again: its folder is
+// worked out once.
+const std::string& Interpreter::folderOf(const std::string& sourceName) {
+  if (!folderKnown_ || sourceName != folderSource_) {
+    folder_ = std::filesystem::path(sourceName).parent_path().string();
+    folderSource_ = sourceName;
+    folderKnown_ = true;
+  }
+  return folder_;
+}
+
 std::string Interpreter::currentFolder() const {
   return folders_.empty() ? std::string() : folders_.back();
 }
@@ -283,24 +297,45 @@ Interpreter::EvalResult Interpreter::evalForms(const std::string& text,
     reportError(deep);
     return {false, Value()};
   }
-  Reader reader(text, sourceIndex(sourceName));
-  folders_.push_back(std::filesystem::path(sourceName).parent_path().string());
+  const int source = sourceIndex(sourceName);
+  Reader reader(text, source);
+  folders_.push_back(folderOf(sourceName));
   struct FolderPop {
     std::vector<std::string>& folders;
     ~FolderPop() { folders.pop_back(); }
   } pop{folders_};
 
+  // A short text met before runs copies of the forms read then; a new one
+  // is read as it runs, and kept when all of it read well.
+  const bool keepable = !throwFirst && FormCache::worthKeeping(text);
+  const std::shared_ptr<const std::vector<Value>> known =
+      keepable ? formCache_.find(text, source) : nullptr;
+  std::size_t nextKnown = 0;
+  std::vector<Value> read;
+  bool readWell = keepable && !known;
+  bool reading = false;
+
   EvalResult result{true, Value()};
   for (;;) {
     Value form;
     try {
-      if (!reader.next(form)) break;
+      if (known) {
+        if (nextKnown == known->size()) break;
+        form = freshCopy((*known)[nextKnown++]);
+      } else {
+        reading = true;
+        if (!reader.next(form)) break;
+        reading = false;
+        if (readWell) read.push_back(form);
+      }
       result.value = eval(form);
     } catch (LispError& error) {
+      if (reading) readWell = reading = false;
       if (throwFirst) throw;
       failTopLevel(error);
       result = {false, Value()};
     } catch (const std::exception& error) {
+      if (reading) readWell = reading = false;
       // A fault outside LISP (memory, a host function): fail this form only.
       LispError wrapped(std::string("internal error: ") + error.what());
       wrapped.line = form.sourcePos().line;
@@ -310,6 +345,7 @@ Interpreter::EvalResult Interpreter::evalForms(const std::string& text,
       result = {false, Value()};
     }
   }
+  if (readWell) formCache_.keep(text, source, std::move(read));
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "emulator/lisp/form_cache.h"
 #include "emulator/lisp/lisp_error.h"
 #include "emulator/lisp/value.h"
 
@@ -117,11 +118,16 @@ class Interpreter {
   Value lookup(const std::string& upperName) const;
   void callErrorHandler(LispError& error);
   int sourceIndex(const std::string& sourceName);
+  const std::string& folderOf(const std::string& sourceName);
 
   std::unordered_map<std::string, Value> variables_;
   std::unordered_map<std::string, SpecialForm> specialForms_;
   std::vector<std::string> sourceNames_;
+  FormCache formCache_;
   std::vector<std::string> folders_;  // of the scripts being evaluated
+  bool folderKnown_ = false;          // folder_ is the folder of folderSource_
+  std::string folderSource_;
+  std::string folder_;
   std::string installFolder_;
   std::function<void(const std::string&)> sink_;
   bool atLineStart_ = true;

@@ -146,7 +146,8 @@ Value Reader::readForm(int depth) {
 
 Value Reader::readList(int depth, int startLine) {
   if (depth > kMaxReadDepth) fail("input nested too deeply", startLine);
-  std::vector<Value> items;
+  ListBuilder items;
+  bool empty = true;
   Value tail;
   for (;;) {
     skipBlanks();
@@ -157,14 +158,15 @@ Value Reader::readList(int depth, int startLine) {
       break;
     }
     if (!isLoneDot()) {
-      items.push_back(readForm(depth));
+      items.add(readForm(depth), empty ? here(startLine) : SourcePos{});
+      empty = false;
       continue;
     }
     // (a . b): exactly one form after the dot, then the closing paren.
     ++pos_;
     skipBlanks();
     if (atEnd()) fail("malformed list on input", startLine);
-    if (items.empty() || peek() == ')' || isLoneDot()) fail("misplaced dot on input", line_);
+    if (empty || peek() == ')' || isLoneDot()) fail("misplaced dot on input", line_);
     tail = readForm(depth);
     skipBlanks();
     if (atEnd()) fail("malformed list on input", startLine);
@@ -172,10 +174,7 @@ Value Reader::readList(int depth, int startLine) {
     ++pos_;
     break;
   }
-  Value list = std::move(tail);
-  for (std::size_t i = items.size(); i-- > 0;)
-    list = cons(std::move(items[i]), std::move(list), i == 0 ? here(startLine) : SourcePos{});
-  return list;
+  return items.take(std::move(tail));
 }
 
 Value Reader::readString() {

@@ -20,9 +20,13 @@ class ChainBuilder {
   ~ChainBuilder() { freeChain(head_); }
 
   resbuf* add(short type) {
-    auto* node = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+    // Cleared field by field: the compiler turns a clear of the whole block
+    // into calloc, which bypasses the C runtime's cache of freed blocks.
+    auto* node = static_cast<resbuf*>(std::malloc(sizeof(resbuf)));
     if (node == nullptr) throw std::bad_alloc();
+    node->rbnext = nullptr;
     node->restype = type;
+    std::memset(&node->resval, 0, sizeof node->resval);
     (head_ == nullptr ? head_ : tail_->rbnext) = node;
     tail_ = node;
     return node;
@@ -140,16 +144,16 @@ void addValue(ChainBuilder& out, const Value& root) {
 
 // ---- Chains to values ------------------------------------------------------------
 
-// The lists being read, innermost last, their items on one shared stack:
-// no buffer of its own for each list.
+// The lists being read, innermost last, each built front to back as its
+// items come: no buffer of items.
 class OpenLists {
  public:
-  OpenLists() { open(); }
-  std::size_t depth() const { return levels_.size(); }
-  void open() {
-    levels_.emplace_back();
-    levels_.back().start = items_.size();
+  OpenLists() {
+    levels_.reserve(8);
+    open();
   }
+  std::size_t depth() const { return levels_.size(); }
+  void open() { levels_.emplace_back(); }
   void markDotted() { levels_.back().dotted = true; }
 
   void add(Value v) {
@@ -159,29 +163,25 @@ class OpenLists {
       level.tail = std::move(v);
       level.hasTail = true;
     } else {
-      items_.push_back(std::move(v));
+      level.items.add(std::move(v));
     }
   }
 
   // The innermost list, taken off.
   Value close() {
     Level& level = levels_.back();
-    Value list = level.hasTail ? std::move(level.tail) : Value();
-    for (std::size_t i = items_.size(); i > level.start; --i)
-      list = cons(std::move(items_[i - 1]), std::move(list));
-    items_.resize(level.start);
+    Value list = level.items.take(std::move(level.tail));
     levels_.pop_back();
     return list;
   }
 
  private:
   struct Level {
-    std::size_t start = 0;  // its first item in items_
-    bool dotted = false;    // RTDOTE seen: the next item is the tail
+    ListBuilder items;
+    bool dotted = false;  // RTDOTE seen: the next item is the tail
     bool hasTail = false;
     Value tail;
   };
-  std::vector<Value> items_;
   std::vector<Level> levels_;
 };
 

@@ -1,7 +1,7 @@
 // LISP values to result-buffer chains and back, as the host converts the
 // arguments of an external function and the values it returns.
 //
-// Nodes are allocated with calloc and RTSTR strings with malloc, because the
+// Nodes and RTSTR strings are allocated with malloc, because the
 // host's ads_relrb releases both with free.
 #pragma once
 

@@ -1,154 +1,143 @@
 #include "emulator/lisp/value.h"
 
 #include <cctype>
+#include <cstddef>
+#include <utility>
 #include <variant>
 
 namespace nbemu::lisp {
 
 namespace {
 
-struct ConsCell {
-  Value car;
-  Value cdr;
-  SourcePos pos;
-};
+// The sanitizers must see every node come and go, so that a use after the
+// end shows; elsewhere freed nodes wait on a free list for the next value,
+// since a script's lists are made and dropped by the thousand.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolNodes = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolNodes = false;
+#else
+constexpr bool kPoolNodes = true;
+#endif
+#else
+constexpr bool kPoolNodes = true;
+#endif
 
-const std::string& emptyString() {
-  static const std::string empty;
-  return empty;
-}
+// At most this many freed nodes wait (a few megabytes); more go back.
+constexpr std::size_t kMaxPooledNodes = 1 << 16;
+
+struct FreeNode {
+  FreeNode* next;
+};
+thread_local FreeNode* t_freeNodes = nullptr;
+thread_local std::size_t t_freeCount = 0;
+thread_local bool t_poolClosed = false;
+
+// Gives the waiting nodes back when the thread ends; a value that dies
+// later (a static one) goes straight back too.
+struct NodePoolCloser {
+  NodePoolCloser() = default;
+  NodePoolCloser(const NodePoolCloser&) = delete;
+  NodePoolCloser& operator=(const NodePoolCloser&) = delete;
+  ~NodePoolCloser() {
+    t_poolClosed = true;
+    while (t_freeNodes != nullptr) {
+      FreeNode* next = t_freeNodes->next;
+      ::operator delete(t_freeNodes);
+      t_freeNodes = next;
+    }
+    t_freeCount = 0;
+  }
+};
+thread_local NodePoolCloser t_poolCloser;
 
 }  // namespace
 
-struct Value::Node {
-  Kind kind;
-  // Symbol and String share the string alternative.
-  std::variant<std::int32_t, double, std::string, std::array<std::int32_t, 2>, ConsCell,
-               std::shared_ptr<const Function>, std::shared_ptr<HostObject>>
-      data;
-
-  Node(Kind k, decltype(data) d) : kind(k), data(std::move(d)) {}
-  Node(const Node&) = delete;
-  Node& operator=(const Node&) = delete;
-  ~Node();  // NOLINT(bugprone-exception-escape): see its definition
-};
-
-// A list of a million elements, or one nested a million deep, would free
-// itself recursively and overflow the stack: take uniquely owned cells apart
-// one at a time instead. Running out of memory here ends the run anyway.
-// NOLINTNEXTLINE(bugprone-exception-escape)
-Value::Node::~Node() {
-  auto* cell = std::get_if<ConsCell>(&data);
-  if (cell == nullptr) return;
-  std::vector<std::shared_ptr<Node>> pending;
-  auto detach = [&pending](Value& v) {
-    if (v.node_ && v.node_.use_count() == 1 && v.node_->kind == Kind::Cons)
-      pending.push_back(std::move(v.node_));
-  };
-  detach(cell->car);
-  detach(cell->cdr);
-  while (!pending.empty()) {
-    std::shared_ptr<Node> next = std::move(pending.back());
-    pending.pop_back();
-    auto& c = std::get<ConsCell>(next->data);
-    detach(c.car);
-    detach(c.cdr);
-  }  // each cell dies here with its children already moved out
+void* Value::Node::operator new(std::size_t size) {
+  if (kPoolNodes && size == sizeof(Node) && t_freeNodes != nullptr) {
+    FreeNode* block = t_freeNodes;
+    t_freeNodes = block->next;
+    --t_freeCount;
+    return block;
+  }
+  return ::operator new(size);
+}
+void Value::Node::operator delete(void* block, std::size_t size) noexcept {
+  static_assert(sizeof(Node) >= sizeof(FreeNode));
+  if (kPoolNodes && size == sizeof(Node) && !t_poolClosed && t_freeCount < kMaxPooledNodes) {
+    (void)&t_poolCloser;  // makes sure the closer exists on this thread
+    auto* free = static_cast<FreeNode*>(block);
+    free->next = t_freeNodes;
+    t_freeNodes = free;
+    ++t_freeCount;
+    return;
+  }
+  ::operator delete(block);
 }
 
-Kind Value::kind() const {
-  return node_ ? node_->kind : Kind::Nil;
+Value::Value(Node* node) : node_(node) {}
+
+// A list of a million elements, or one nested a million deep, would free
+// itself recursively and overflow the stack: the nodes that die with a cons
+// wait on a chain through their own headers and are freed one at a time.
+void Value::destroy(Header* first) noexcept {
+  first->pending = nullptr;
+  Header* pending = first;
+  while (pending != nullptr) {
+    Node* node = static_cast<Node*>(pending);
+    pending = node->pending;
+    if (auto* cell = std::get_if<detail::ConsCell>(&node->data)) {
+      for (Value* child : {&cell->car, &cell->cdr}) {
+        Header* held = child->node_;
+        child->node_ = nullptr;
+        if (held != nullptr && --held->refs == 0) {
+          held->pending = pending;
+          pending = held;
+        }
+      }
+    }
+    delete node;  // a cons is empty by now; other kinds free what they hold
+  }
 }
 
 bool Value::isT() const {
   return isSymbol() && symbolName() == "T";
 }
-bool Value::isSymbol() const {
-  return kind() == Kind::Symbol;
-}
-const std::string& Value::symbolName() const {
-  return isSymbol() ? std::get<std::string>(node_->data) : emptyString();
-}
 
-bool Value::isInt() const {
-  return kind() == Kind::Int;
-}
-std::int32_t Value::asInt() const {
-  return isInt() ? std::get<std::int32_t>(node_->data) : 0;
-}
-bool Value::isReal() const {
-  return kind() == Kind::Real;
-}
-double Value::asReal() const {
-  return isReal() ? std::get<double>(node_->data) : 0.0;
-}
-bool Value::isNumber() const {
-  return isInt() || isReal();
-}
-double Value::asNumber() const {
-  return isInt() ? static_cast<double>(asInt()) : asReal();
-}
-
-bool Value::isString() const {
-  return kind() == Kind::String;
-}
-const std::string& Value::asString() const {
-  return isString() ? std::get<std::string>(node_->data) : emptyString();
-}
-
-bool Value::isEname() const {
-  return kind() == Kind::Ename;
-}
 std::array<std::int32_t, 2> Value::ename() const {
-  return isEname() ? std::get<std::array<std::int32_t, 2>>(node_->data)
+  return isEname() ? std::get<std::array<std::int32_t, 2>>(node()->data)
                    : std::array<std::int32_t, 2>{0, 0};
 }
 
-bool Value::isPickSet() const {
-  return kind() == Kind::PickSet;
-}
 std::array<std::int32_t, 2> Value::pickSet() const {
-  return isPickSet() ? std::get<std::array<std::int32_t, 2>>(node_->data)
+  return isPickSet() ? std::get<std::array<std::int32_t, 2>>(node()->data)
                      : std::array<std::int32_t, 2>{0, 0};
 }
 
-bool Value::isCons() const {
-  return kind() == Kind::Cons;
-}
-Value Value::car() const {
-  return isCons() ? std::get<ConsCell>(node_->data).car : Value();
-}
-Value Value::cdr() const {
-  return isCons() ? std::get<ConsCell>(node_->data).cdr : Value();
-}
-SourcePos Value::sourcePos() const {
-  return isCons() ? std::get<ConsCell>(node_->data).pos : SourcePos{};
-}
-
 std::optional<std::vector<Value>> Value::listElements() const {
+  std::size_t count = 0;
+  for (const Node* n = node(); n != nullptr && n->kind == Kind::Cons;
+       n = std::get_if<detail::ConsCell>(&n->data)->cdr.node())
+    ++count;
   std::vector<Value> items;
-  const Node* n = node_.get();
+  items.reserve(count);
+  const Node* n = node();
   while (n != nullptr) {
     if (n->kind != Kind::Cons) return std::nullopt;
-    const auto& c = std::get<ConsCell>(n->data);
+    const auto& c = std::get<detail::ConsCell>(n->data);
     items.push_back(c.car);
-    n = c.cdr.node_.get();
+    n = c.cdr.node();
   }
   return items;
 }
 
-bool Value::isFunction() const {
-  return kind() == Kind::Function;
-}
 const Function* Value::function() const {
-  return isFunction() ? std::get<std::shared_ptr<const Function>>(node_->data).get() : nullptr;
+  return isFunction() ? std::get<std::shared_ptr<const Function>>(node()->data).get() : nullptr;
 }
 
-bool Value::isObject() const {
-  return kind() == Kind::Object;
-}
 HostObject* Value::object() const {
-  return isObject() ? std::get<std::shared_ptr<HostObject>>(node_->data).get() : nullptr;
+  return isObject() ? std::get<std::shared_ptr<HostObject>>(node()->data).get() : nullptr;
 }
 
 Value nil() {
@@ -156,54 +145,70 @@ Value nil() {
 }
 
 Value t() {
-  static const Value tee(std::make_shared<Value::Node>(Kind::Symbol, std::string("T")));
+  static const Value tee(new Value::Node(Kind::Symbol, std::string("T")));
   return tee;
 }
 
 Value makeInt(std::int32_t v) {
-  return Value(std::make_shared<Value::Node>(Kind::Int, v));
+  return Value(new Value::Node(Kind::Int, v));
 }
 Value makeReal(double v) {
-  return Value(std::make_shared<Value::Node>(Kind::Real, v));
+  return Value(new Value::Node(Kind::Real, v));
 }
 Value makeString(std::string s) {
-  return Value(std::make_shared<Value::Node>(Kind::String, std::move(s)));
+  return Value(new Value::Node(Kind::String, std::move(s)));
 }
 
 Value makeSymbol(std::string_view name) {
   std::string upper = upperCase(name);
   if (upper == "NIL") return Value();
   if (upper == "T") return t();
-  return Value(std::make_shared<Value::Node>(Kind::Symbol, std::move(upper)));
+  return Value(new Value::Node(Kind::Symbol, std::move(upper)));
 }
 
 Value makeEname(std::int32_t id0, std::int32_t id1) {
-  return Value(std::make_shared<Value::Node>(Kind::Ename, std::array<std::int32_t, 2>{id0, id1}));
+  return Value(new Value::Node(Kind::Ename, std::array<std::int32_t, 2>{id0, id1}));
 }
 
 Value makePickSet(std::int32_t id0, std::int32_t id1) {
-  return Value(std::make_shared<Value::Node>(Kind::PickSet, std::array<std::int32_t, 2>{id0, id1}));
+  return Value(new Value::Node(Kind::PickSet, std::array<std::int32_t, 2>{id0, id1}));
 }
 
 Value cons(Value car, Value cdr, SourcePos pos) {
-  return Value(
-      std::make_shared<Value::Node>(Kind::Cons, ConsCell{std::move(car), std::move(cdr), pos}));
+  return Value(new Value::Node(Kind::Cons, detail::ConsCell{std::move(car), std::move(cdr), pos}));
 }
 
 Value makeList(const std::vector<Value>& items) {
-  Value list;
-  for (auto it = items.rbegin(); it != items.rend(); ++it) list = cons(*it, std::move(list));
-  return list;
+  ListBuilder list;
+  for (const Value& item : items) list.add(item);
+  return list.take();
+}
+
+void ListBuilder::add(Value item, SourcePos pos) {
+  Value cell = cons(std::move(item), Value(), pos);
+  Value::Header* added = cell.node_;
+  if (last_ == nullptr)
+    head_ = std::move(cell);
+  else
+    std::get<detail::ConsCell>(static_cast<Value::Node*>(last_)->data).cdr = std::move(cell);
+  last_ = added;
+}
+
+Value ListBuilder::take(Value tail) {
+  if (last_ == nullptr) return tail;
+  std::get<detail::ConsCell>(static_cast<Value::Node*>(last_)->data).cdr = std::move(tail);
+  last_ = nullptr;
+  return std::move(head_);
 }
 
 Value makeFunction(std::shared_ptr<const Function> fn) {
   if (!fn) return Value();
-  return Value(std::make_shared<Value::Node>(Kind::Function, std::move(fn)));
+  return Value(new Value::Node(Kind::Function, std::move(fn)));
 }
 
 Value makeObject(std::shared_ptr<HostObject> object) {
   if (!object) return Value();
-  return Value(std::make_shared<Value::Node>(Kind::Object, std::move(object)));
+  return Value(new Value::Node(Kind::Object, std::move(object)));
 }
 
 std::string upperCase(std::string_view s) {

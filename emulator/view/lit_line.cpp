@@ -24,6 +24,9 @@ std::string entityName(AcDbObjectId id) {
 }  // namespace
 
 std::string litLine(Session& session) {
+  // Nothing lit needs no walk of the drawing: every call that highlights
+  // and unhighlights again asks this at its end.
+  if (session.display().highlights().empty()) return "[lit] nothing";
   const ViewScene lit = collectHighlights(session);
   std::string line;
   for (const ViewEntity& e : lit.entities) {

@@ -92,6 +92,21 @@ TEST_F(CallValueTest, AfterCallChecksReportBreaches) {
   EXPECT_EQ(session.failures(), 1);
 }
 
+// A breach after a module's call names the LISP function that was called.
+TEST(ModuleCallTest, AfterCallChecksNameTheFunction) {
+  nbtest::HostSession host;
+  int checked = 0;
+  host.session().applications().addAfterCallCheck([&] {
+    ++checked;
+    return std::string("an entity is still open");
+  });
+  EXPECT_EQ(host.prin1("(nb_ads_dr (list 3.0 0.0 4.0))"), "(0.6 0.0 0.8)");
+  EXPECT_EQ(checked, 1);
+  EXPECT_NE(host.printed().find("host check failed after (nb_ads_dr): an entity is still open"),
+            std::string::npos)
+      << host.printed();
+}
+
 TEST(LoadingTest, WhatIsNoModuleIsRefusedWithAMessage) {
   nbemu::Session session;
   EXPECT_EQ(session.applications().load("/no/such/module.so"), nullptr);
