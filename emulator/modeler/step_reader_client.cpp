@@ -3,7 +3,6 @@
 // per import, and started again when it has gone.
 #include <fcntl.h>
 #include <limits.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -11,13 +10,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "emulator/modeler/readable_by.h"
 #include "emulator/modeler/step_files.h"
 #include "emulator/modeler/step_healing.h"
 #include "emulator/modeler/step_reader_service.h"
@@ -65,17 +64,7 @@ std::string readerProgram() {
 }
 
 bool waitReadable(int fd, int seconds) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd ready{fd, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 60000)));
-    if (polled > 0) return true;
-    if (polled < 0 && errno != EINTR) return false;
-  }
+  return readableBy(fd, deadlineIn(seconds)) == Readable::kYes;
 }
 
 // The service's next answer, within seconds.
@@ -223,17 +212,12 @@ void forgetParentsService() {
 }  // namespace
 
 bool readAllWithin(int fd, int seconds, std::string& bytes) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+  const ReadClock::time_point deadline = deadlineIn(seconds);
   char buffer[1 << 16];
   for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd ready{fd, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 60000)));
-    if (polled < 0 && errno != EINTR) return true;
-    if (polled <= 0) continue;
+    const Readable readable = readableBy(fd, deadline);
+    if (readable == Readable::kTimedOut) return false;
+    if (readable == Readable::kFailed) return true;
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return true;

@@ -2,20 +2,18 @@
 // forked from this small process. The service itself never touches a file,
 // so a damaged one cannot end it; a worker past its time is killed here.
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <vector>
 
+#include "emulator/modeler/readable_by.h"
 #include "emulator/modeler/step_reader_service.h"
 
 namespace nbemu::modeler {
@@ -101,17 +99,7 @@ Received receive(int socket, Request& request) {
 // Waits until the worker holding the other end of ended goes, or the time
 // limit passes; true when it went in time.
 bool endsInTime(int ended, int seconds) {
-  if (seconds <= 0) return false;
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd ready{ended, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 60000)));
-    if (polled > 0 || (polled < 0 && errno != EINTR)) return true;
-  }
+  return seconds > 0 && readableBy(ended, deadlineIn(seconds)) != Readable::kTimedOut;
 }
 
 StepReadReply readOne(int socket, Request& request) {
