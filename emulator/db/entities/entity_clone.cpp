@@ -35,8 +35,10 @@ AcDbEntity* cloneEntity(const AcDbEntity& entity) {
   if (nbemu::geometryOf(entity) && nbemu::geometryOf(*copy) &&
       !nbemu::geometryOf(entity)->isEmpty()) {
     try {
-      nbemu::geometryOf(*copy)->setShape(
-          BRepBuilderAPI_Copy(nbemu::geometryOf(entity)->shape()).Shape());
+      // The copy's faces and edges lie where the original's do: their
+      // boxes come with them.
+      BRepBuilderAPI_Copy copier(nbemu::geometryOf(entity)->shape());
+      nbemu::geometryOf(*copy)->setCopiedShape(copier, *nbemu::geometryOf(entity));
     } catch (const Standard_Failure&) {
       delete copy;
       return nullptr;
