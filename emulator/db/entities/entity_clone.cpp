@@ -35,9 +35,10 @@ AcDbEntity* cloneEntity(const AcDbEntity& entity) {
   if (nbemu::geometryOf(entity) && nbemu::geometryOf(*copy) &&
       !nbemu::geometryOf(entity)->isEmpty()) {
     try {
-      // The copy's faces and edges lie where the original's do: their
-      // boxes come with them.
-      BRepBuilderAPI_Copy copier(nbemu::geometryOf(entity)->shape());
+      // Topology of its own (tolerances and ranges are changed in place);
+      // curves and surfaces never are, so the copy shares them. Its faces
+      // and edges lie where the original's do: their boxes come with them.
+      BRepBuilderAPI_Copy copier(nbemu::geometryOf(entity)->shape(), /*copyGeom=*/false);
       nbemu::geometryOf(*copy)->setCopiedShape(copier, *nbemu::geometryOf(entity));
     } catch (const Standard_Failure&) {
       delete copy;
