@@ -11,12 +11,50 @@
 
 namespace nbemu {
 
+namespace {
+// The boxed index geometry's boxes come from: its own, else the earlier
+// ones it waits to carry boxes over from.
+void addBoxedIndexes(const std::shared_ptr<GeometryIndex>& index,
+                     const std::vector<std::shared_ptr<GeometryIndex>>& earlier,
+                     std::vector<std::shared_ptr<GeometryIndex>>& to) {
+  if (index && index->boxed())
+    to.push_back(index);
+  else
+    to.insert(to.end(), earlier.begin(), earlier.end());
+}
+}  // namespace
+
 void Geometry::setShape(const TopoDS_Shape& shape) {
+  if (index_ && index_->boxed()) earlier_.assign(1, index_);
+  if (shape.IsNull()) earlier_.clear();
   shape_ = shape;
   index_.reset();
   faceData_.clear();
   extents_.reset();
   area_.reset();
+}
+
+void Geometry::setShape(const TopoDS_Shape& shape, const Geometry& from) {
+  std::vector<std::shared_ptr<GeometryIndex>> sources;
+  addBoxedIndexes(from.index_, from.earlier_, sources);
+  setShape(shape);
+  if (!shape.IsNull()) earlier_ = std::move(sources);
+}
+
+void Geometry::setShape(const TopoDS_Shape& shape, const Geometry& from, const Geometry& alsoFrom) {
+  std::vector<std::shared_ptr<GeometryIndex>> sources;
+  addBoxedIndexes(from.index_, from.earlier_, sources);
+  addBoxedIndexes(alsoFrom.index_, alsoFrom.earlier_, sources);
+  setShape(shape);
+  if (!shape.IsNull()) earlier_ = std::move(sources);
+}
+
+void Geometry::setCopiedShape(BRepBuilderAPI_Copy& copier, const Geometry& source) {
+  setShape(copier.Shape());
+  earlier_.clear();
+  if (shape_.IsNull()) return;
+  if (!source.index_ || !source.index_->boxed()) return;
+  maps().buildBoxes({source.index_.get()}, &copier);
 }
 
 bool Geometry::hasSolid() const {
@@ -38,7 +76,12 @@ const GeometryIndex& Geometry::maps() const {
 
 const GeometryIndex& Geometry::boxes() const {
   const GeometryIndex& index = maps();
-  index.buildBoxes();
+  if (!index.boxed()) {
+    std::vector<const GeometryIndex*> sources;
+    for (const auto& earlier : earlier_) sources.push_back(earlier.get());
+    index.buildBoxes(sources);
+    earlier_.clear();
+  }
   return index;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <Bnd_Box.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Edge.hxx>
@@ -30,7 +31,14 @@ class Geometry {
   explicit Geometry(const TopoDS_Shape& shape) : shape_(shape) {}
 
   const TopoDS_Shape& shape() const { return shape_; }
+  // The boxes of faces and edges the new shape shares with the one it
+  // replaces (or with from's) are carried over, not built again.
   void setShape(const TopoDS_Shape& shape);
+  void setShape(const TopoDS_Shape& shape, const Geometry& from);
+  void setShape(const TopoDS_Shape& shape, const Geometry& from, const Geometry& alsoFrom);
+  // The shape copier made of source's, its maps and boxes built now: each
+  // face and edge takes the box of the one it copies.
+  void setCopiedShape(BRepBuilderAPI_Copy& copier, const Geometry& source);
   bool isEmpty() const { return shape_.IsNull(); }
   bool hasSolid() const;
 
@@ -80,6 +88,8 @@ class Geometry {
 
   TopoDS_Shape shape_;
   mutable std::shared_ptr<GeometryIndex> index_;
+  // The boxed indexes of earlier shapes, until this one's boxes are built.
+  mutable std::vector<std::shared_ptr<GeometryIndex>> earlier_;
   mutable std::vector<std::shared_ptr<FaceData>> faceData_;
   mutable std::optional<Bnd_Box> extents_;
   mutable std::optional<double> area_;

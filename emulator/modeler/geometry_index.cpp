@@ -3,6 +3,7 @@
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
 #include <NCollection_IncAllocator.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -124,14 +125,84 @@ GeometryIndex::GeometryIndex(const TopoDS_Shape& shape) {
   }
 }
 
-void GeometryIndex::buildBoxes() const {
+namespace {
+// What a face's loose box depends on besides its geometry: its tolerance
+// and, for a plane, its edges' (the box is theirs).
+double faceTolerance(const TopoDS_Face& face) {
+  double sum = BRep_Tool::Tolerance(face);
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+    sum += BRep_Tool::Tolerance(TopoDS::Edge(e.Current()));
+  return sum;
+}
+
+// Whether copier made copy of original; false when it did not copy it.
+bool copies(const BRepBuilderAPI_Copy& copier, const TopoDS_Shape& original,
+            const TopoDS_Shape& copy) {
+  try {
+    return copier.ModifiedShape(original).IsSame(copy);
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+}
+}  // namespace
+
+void GeometryIndex::buildBoxes(const std::vector<const GeometryIndex*>& earlier,
+                               const BRepBuilderAPI_Copy* copier) const {
   if (boxed_) return;
   boxed_ = true;
+  std::vector<const GeometryIndex*> sources;
+  for (const GeometryIndex* source : earlier)
+    if (source && source != this && source->boxed_ && !source->alone_ && !alone_)
+      sources.push_back(source);
+  if (copier && sources.size() != 1) sources.clear();
+  if (!copier)
+    for (const GeometryIndex* source : sources)
+      if (!source->edgeMap_) {
+        source->edgeMap_.emplace(static_cast<int>(source->edges_.size()));
+        for (const TopoDS_Edge& edge : source->edges_) source->edgeMap_->Add(edge);
+      }
+  // The box a source holds for a sub-shape at the same tolerance, if any:
+  // found by the sub-shape itself, or for a copy at the same place.
+  auto carried = [&](const TopoDS_Shape& shape, std::size_t place, bool isFace,
+                     double tolerance) -> const Bnd_Box* {
+    for (const GeometryIndex* source : sources) {
+      int was = 0;
+      if (!copier) {
+        was = isFace ? source->faces_.FindIndex(shape) : source->edgeMap_->FindIndex(shape);
+      } else {
+        const std::size_t count = isFace ? source->faceBoxes_.size() : source->edgeBoxes_.size();
+        const TopoDS_Shape& original =
+            place >= count ? shape
+            : isFace ? static_cast<const TopoDS_Shape&>(source->face(static_cast<int>(place + 1)))
+                     : static_cast<const TopoDS_Shape&>(source->edges_[place]);
+        if (place < count && copies(*copier, original, shape)) was = static_cast<int>(place + 1);
+      }
+      if (was == 0) continue;
+      const std::size_t k = static_cast<std::size_t>(was - 1);
+      if ((isFace ? source->faceTolerances_[k] : source->edgeTolerances_[k]) == tolerance)
+        return isFace ? &source->faceBoxes_[k] : &source->edgeBoxes_[k];
+    }
+    return nullptr;
+  };
   faceBoxes_.resize(static_cast<std::size_t>(faceCount()));
-  for (int i = 1; i <= faceCount(); ++i)
-    BRepBndLib::Add(face(i), faceBoxes_[static_cast<std::size_t>(i - 1)], false);
+  faceTolerances_.resize(faceBoxes_.size());
+  for (std::size_t k = 0; k < faceBoxes_.size(); ++k) {
+    const TopoDS_Face& f = face(static_cast<int>(k + 1));
+    faceTolerances_[k] = faceTolerance(f);
+    if (const Bnd_Box* box = carried(f, k, true, faceTolerances_[k]))
+      faceBoxes_[k] = *box;
+    else
+      BRepBndLib::Add(f, faceBoxes_[k], false);
+  }
   edgeBoxes_.resize(edges_.size());
-  for (std::size_t j = 0; j < edges_.size(); ++j) BRepBndLib::Add(edges_[j], edgeBoxes_[j], false);
+  edgeTolerances_.resize(edges_.size());
+  for (std::size_t j = 0; j < edges_.size(); ++j) {
+    edgeTolerances_[j] = BRep_Tool::Tolerance(edges_[j]);
+    if (const Bnd_Box* box = carried(edges_[j], j, false, edgeTolerances_[j]))
+      edgeBoxes_[j] = *box;
+    else
+      BRepBndLib::Add(edges_[j], edgeBoxes_[j], false);
+  }
   buildIndex(faceBoxes_, faceIndex_);
   buildIndex(edgeBoxes_, edgeIndex_);
 }

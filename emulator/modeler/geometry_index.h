@@ -5,8 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <Bnd_Box.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -37,8 +39,15 @@ class GeometryIndex {
   }
   curves::Kind edgeKind(int index) const;
 
-  // Builds the boxes and their search index unless built.
-  void buildBoxes() const;
+  // Builds the boxes and their search index unless built. A face or edge
+  // that earlier holds too, at the same tolerances, takes the box earlier
+  // has for it: the box depends on nothing else.
+  // With copier, earlier is the one index of the shape copier copied: face
+  // i and edge j here take the boxes of face i and edge j there when the
+  // copier made the one of the other.
+  void buildBoxes(const std::vector<const GeometryIndex*>& earlier = {},
+                  const BRepBuilderAPI_Copy* copier = nullptr) const;
+  bool boxed() const { return boxed_; }
   const Bnd_Box& faceBox(int index) const {
     return faceBoxes_[static_cast<std::size_t>(index - 1)];
   }
@@ -67,6 +76,12 @@ class GeometryIndex {
   mutable bool boxed_ = false;
   mutable std::vector<Bnd_Box> faceBoxes_;
   mutable std::vector<Bnd_Box> edgeBoxes_;
+  // The tolerances each box was built at (a face's: its own and its
+  // edges' summed); the kernel only ever raises a tolerance.
+  mutable std::vector<double> faceTolerances_;
+  mutable std::vector<double> edgeTolerances_;
+  // Where each edge is in edges_, made when a later index asks.
+  mutable std::optional<TopTools_IndexedMapOfShape> edgeMap_;
   mutable BoxIndex faceIndex_, edgeIndex_;
 };
 

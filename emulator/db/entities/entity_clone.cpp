@@ -35,8 +35,11 @@ AcDbEntity* cloneEntity(const AcDbEntity& entity) {
   if (nbemu::geometryOf(entity) && nbemu::geometryOf(*copy) &&
       !nbemu::geometryOf(entity)->isEmpty()) {
     try {
-      nbemu::geometryOf(*copy)->setShape(
-          BRepBuilderAPI_Copy(nbemu::geometryOf(entity)->shape()).Shape());
+      // Topology of its own (tolerances and ranges are changed in place);
+      // curves and surfaces never are, so the copy shares them. Its faces
+      // and edges lie where the original's do: their boxes come with them.
+      BRepBuilderAPI_Copy copier(nbemu::geometryOf(entity)->shape(), /*copyGeom=*/false);
+      nbemu::geometryOf(*copy)->setCopiedShape(copier, *nbemu::geometryOf(entity));
     } catch (const Standard_Failure&) {
       delete copy;
       return nullptr;

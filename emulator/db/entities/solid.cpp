@@ -355,7 +355,7 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
   } catch (const Standard_Failure&) {
     return Acad::eGeneralModelingFailure;
   }
-  nbemu::geometryOf(*this)->setShape(result);
+  nbemu::geometryOf(*this)->setShape(result, *nbemu::geometryOf(*this), *nbemu::geometryOf(*other));
   nbemu::geometryOf(*other)->setShape(TopoDS_Shape());
   return Acad::eOk;
 }

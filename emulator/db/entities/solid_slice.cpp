@@ -227,7 +227,7 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
     nbemu::geometryOf(*this)->setShape(kept);
     if (getNegHalfToo) {
       negHalfSolid = new AcDb3dSolid();
-      nbemu::geometryOf(*negHalfSolid)->setShape(other);
+      nbemu::geometryOf(*negHalfSolid)->setShape(other, *nbemu::geometryOf(*this));
     }
   } catch (const Standard_Failure&) {
     return Acad::eGeneralModelingFailure;

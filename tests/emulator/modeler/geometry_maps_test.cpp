@@ -196,5 +196,78 @@ TEST_F(ModelerTest, FaceEntitiesOfASolidNumberTheirFaceAsTheFaceAlone) {
   }
 }
 
+// Every face and edge box of the entity is the kernel's box of that face or
+// edge, to the last bit.
+void expectKernelsBoxes(const AcDbEntity& entity) {
+  const nbemu::Geometry& geometry = *nbemu::geometryOf(entity);
+  for (int i = 1; i <= geometry.faceCount(); ++i) {
+    SCOPED_TRACE("face " + std::to_string(i));
+    expectKernelsBox(geometry.face(i), geometry.faceBox(i));
+  }
+  for (int j = 1; j <= geometry.edgeCount(); ++j) {
+    SCOPED_TRACE("edge " + std::to_string(j));
+    expectKernelsBox(geometry.edge(j), geometry.edgeBox(j));
+  }
+}
+
+// A solid made from shape with its boxes built, as the drawing builds them.
+std::unique_ptr<AcDb3dSolid> boxedSolid(const TopoDS_Shape& shape) {
+  std::unique_ptr<AcDb3dSolid> solid(AcDb3dSolid::cast(nbemu::entityForShape(shape)));
+  if (solid) nbemu::modeler::prepareForQueries(*solid);
+  return solid;
+}
+
+// Solids that keep faces and edges of their earlier shape (a copy, both
+// sides of a slice, the union of the sides) take those boxes over; each
+// must still be the kernel's box of what the solid now has, also after a
+// kept edge's tolerance was raised in place.
+TEST_F(ModelerTest, BoxesKeptFromAnEarlierShapeAreTheKernels) {
+  const struct {
+    const char* name;
+    TopoDS_Shape shape;
+  } cases[] = {
+      {"plate with twenty holes", plateWithHoles(20)},
+      {"shared model", sharedModelShape("motor-bracket-2mm.step")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<AcDb3dSolid> original = boxedSolid(c.shape);
+    ASSERT_TRUE(original);
+    std::unique_ptr<AcDb3dSolid> solid(AcDb3dSolid::cast(original->clone()));
+    ASSERT_TRUE(solid);
+    {
+      SCOPED_TRACE("copy");
+      expectKernelsBoxes(*solid);
+    }
+    const Bnd_Box& extents = nbemu::geometryOf(*solid)->extents();
+    double x0, y0, z0, x1, y1, z1;
+    extents.Get(x0, y0, z0, x1, y1, z1);
+    AcDb3dSolid* negative = nullptr;
+    ASSERT_EQ(solid->getSlice(AcGePlane({(x0 + x1) / 2, 0, 0}, {1, 0, 0}), true, negative),
+              Acad::eOk);
+    std::unique_ptr<AcDb3dSolid> other(negative);
+    ASSERT_TRUE(other);
+    {
+      SCOPED_TRACE("the sides of a slice");
+      expectKernelsBoxes(*solid);
+      expectKernelsBoxes(*other);
+    }
+    ASSERT_EQ(solid->booleanOper(AcDb::kBoolUnite, other.get()), Acad::eOk);
+    {
+      SCOPED_TRACE("the sides united");
+      expectKernelsBoxes(*solid);
+    }
+    // An edge's tolerance raised in place, then a shape that keeps it.
+    const TopoDS_Shape united = nbemu::geometryOf(*solid)->shape();
+    const TopoDS_Edge edge = nbemu::geometryOf(*solid)->edge(1);
+    BRep_Builder().UpdateEdge(edge, 10 * BRep_Tool::Tolerance(edge) + 1e-3);
+    nbemu::geometryOf(*solid)->setShape(united.Reversed());
+    {
+      SCOPED_TRACE("a kept edge's tolerance raised");
+      expectKernelsBoxes(*solid);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nbtest
