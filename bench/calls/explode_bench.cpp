@@ -7,6 +7,8 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Cone.hxx>
 #include <gp_Cylinder.hxx>
@@ -15,10 +17,6 @@
 #include <memory>
 
 #include "bench/calls/subjects.h"
-#include "emulator/db/object_access.h"
-#include "emulator/modeler/geometry.h"
-#include "emulator/modeler/subentity_factory.h"
-#include "host/dbbrep.h"
 
 namespace nbbench {
 namespace {
@@ -38,23 +36,29 @@ void BM_Explode(benchmark::State& state) {
 
 // What a face's description holds, straight from the kernel: the distinct
 // edge ends, the straight edges' ends, and the plane, or the axis, radius
-// and angle of a cylinder or cone.
-void describeFromKernel(const nbemu::Geometry& face) {
-  TopTools_IndexedMapOfShape ends;
-  for (int e = 1; e <= face.edgeCount(); ++e) {
+// and angle of a cylinder or cone; and on the way the kind of each edge and
+// of the face (what their copies become).
+void describeFromKernel(const TopoDS_Face& face) {
+  TopTools_IndexedMapOfShape edges, ends;
+  TopExp::MapShapes(face, TopAbs_EDGE, edges);
+  for (int e = 1; e <= edges.Extent(); ++e) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges(e));
     TopoDS_Vertex first, last;
-    TopExp::Vertices(face.edge(e), first, last, true);
+    TopExp::Vertices(edge, first, last, true);
     ends.Add(first);
     ends.Add(last);
-    BRepAdaptor_Curve curve(face.edge(e));
-    if (curve.GetType() == GeomAbs_Line) {
+    BRepAdaptor_Curve curve(edge);
+    // The kind of entity the edge's copy becomes; a straight edge's ends.
+    const GeomAbs_CurveType type = curve.GetType();
+    if (type == GeomAbs_Circle) benchmark::DoNotOptimize(first.IsSame(last));
+    if (type == GeomAbs_Line) {
       benchmark::DoNotOptimize(curve.Value(curve.FirstParameter()));
       benchmark::DoNotOptimize(curve.Value(curve.LastParameter()));
     }
   }
   for (int v = 1; v <= ends.Extent(); ++v)
     benchmark::DoNotOptimize(BRep_Tool::Pnt(TopoDS::Vertex(ends(v))));
-  BRepAdaptor_Surface surface(face.face(1), false);
+  BRepAdaptor_Surface surface(face, false);
   switch (surface.GetType()) {
     case GeomAbs_Plane:
       benchmark::DoNotOptimize(surface.Plane().Position());
@@ -72,21 +76,16 @@ void describeFromKernel(const nbemu::Geometry& face) {
   }
 }
 
-// The kernel's route to the same answer: an entity for each face and for
-// each edge of each face, and each face described from its kernel face.
+// The kernel's route to the same answer: each face of the solid (numbered
+// beforehand, as the host numbers a solid's faces when it is added) and
+// each of its edges told by kind, as the copies become regions or bodies
+// and lines or arcs, and each face described from its kernel face.
 void BM_Explode_Kernel(benchmark::State& state) {
-  std::unique_ptr<AcDbEntity> solid(nbemu::entityForShape(subject(state)));
-  const int faces = nbemu::geometryOf(*solid)->faceCount();
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(subject(state), TopAbs_FACE, faces);
   for (auto _ : state) {
-    for (int f = 1; f <= faces; ++f) {
-      std::unique_ptr<AcDbEntity> face(
-          solid->subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, f)));
-      for (int e = 1;; ++e) {
-        std::unique_ptr<AcDbEntity> edge(
-            face->subentPtr(AcDbFullSubentPath(AcDb::kEdgeSubentType, e)));
-        if (!edge) break;
-      }
-      describeFromKernel(*nbemu::geometryOf(*face));
+    for (int f = 1; f <= faces.Extent(); ++f) {
+      describeFromKernel(TopoDS::Face(faces(f)));
     }
   }
 }
