@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "emulator/lisp/freed_block_reuse.h"
+
 namespace nbemu {
 
 namespace {
@@ -13,20 +15,7 @@ namespace {
 // Released nodes wait for the next ones: a call's result lists are made
 // and released node by node, and the C runtime keeps only a few freed
 // blocks of a size at hand. They stay blocks of the C runtime's heap, so
-// whoever frees one later may free it as before. The sanitizers must see
-// every node come and go: with them, none waits.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepSpares = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepSpares = false;
-#else
-constexpr bool kKeepSpares = true;
-#endif
-#else
-constexpr bool kKeepSpares = true;
-#endif
-
+// whoever frees one later may free it as before.
 constexpr std::size_t kMaxSpares = 4096;  // about 160 kB
 
 thread_local resbuf* t_spares = nullptr;  // linked through rbnext
@@ -51,7 +40,8 @@ thread_local SparesRelease t_sparesRelease;
 void releaseNode(resbuf* node) {
   // A block a module made itself may be of another size: only the host's
   // own kind waits.
-  if (kKeepSpares && t_spareCount < kMaxSpares && malloc_usable_size(node) >= sizeof(resbuf)) {
+  if (kReuseFreedBlocks && t_spareCount < kMaxSpares &&
+      malloc_usable_size(node) >= sizeof(resbuf)) {
     (void)&t_sparesRelease;  // makes sure the release runs on this thread
     node->rbnext = t_spares;
     t_spares = node;
@@ -72,7 +62,7 @@ bool nodeOwnsString(short type) {
 
 resbuf* newNode(short type) {
   resbuf* rb = t_spares;
-  if (kKeepSpares && rb) {
+  if (kReuseFreedBlocks && rb) {
     t_spares = rb->rbnext;
     --t_spareCount;
   } else {

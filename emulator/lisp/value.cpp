@@ -5,25 +5,14 @@
 #include <utility>
 #include <variant>
 
+#include "emulator/lisp/freed_block_reuse.h"
+
 namespace nbemu::lisp {
 
 namespace {
 
-// The sanitizers must see every node come and go, so that a use after the
-// end shows; elsewhere freed nodes wait on a free list for the next value,
-// since a script's lists are made and dropped by the thousand.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolNodes = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPoolNodes = false;
-#else
-constexpr bool kPoolNodes = true;
-#endif
-#else
-constexpr bool kPoolNodes = true;
-#endif
-
+// Freed nodes wait on a free list for the next value, since a script's
+// lists are made and dropped by the thousand.
 // At most this many freed nodes wait (a few megabytes); more go back.
 constexpr std::size_t kMaxPooledNodes = 1 << 16;
 
@@ -55,7 +44,7 @@ thread_local NodePoolCloser t_poolCloser;
 }  // namespace
 
 void* Value::Node::operator new(std::size_t size) {
-  if (kPoolNodes && size == sizeof(Node) && t_freeNodes != nullptr) {
+  if (kReuseFreedBlocks && size == sizeof(Node) && t_freeNodes != nullptr) {
     FreeNode* block = t_freeNodes;
     t_freeNodes = block->next;
     --t_freeCount;
@@ -65,7 +54,7 @@ void* Value::Node::operator new(std::size_t size) {
 }
 void Value::Node::operator delete(void* block, std::size_t size) noexcept {
   static_assert(sizeof(Node) >= sizeof(FreeNode));
-  if (kPoolNodes && size == sizeof(Node) && !t_poolClosed && t_freeCount < kMaxPooledNodes) {
+  if (kReuseFreedBlocks && size == sizeof(Node) && !t_poolClosed && t_freeCount < kMaxPooledNodes) {
     (void)&t_poolCloser;  // makes sure the closer exists on this thread
     auto* free = static_cast<FreeNode*>(block);
     free->next = t_freeNodes;

@@ -43,6 +43,11 @@ TopoDS_Shape box(const gp_Pnt& low, const gp_Pnt& high) {
   return BRepPrimAPI_MakeBox(low, high).Shape();
 }
 
+// A box of side 2 with a corner at the origin.
+TopoDS_Shape cube() {
+  return box({0, 0, 0}, {2, 2, 2});
+}
+
 TopoDS_Shape cut(const TopoDS_Shape& from, const std::vector<TopoDS_Shape>& tools) {
   TopTools_ListOfShape arguments, toolList;
   arguments.Append(from);
@@ -100,7 +105,7 @@ TopoDS_Shape twoBoxes() {
   TopoDS_Compound both;
   BRep_Builder builder;
   builder.MakeCompound(both);
-  builder.Add(both, box({0, 0, 0}, {2, 2, 2}));
+  builder.Add(both, cube());
   builder.Add(both, box({5, 0, 0}, {7, 2, 2}));
   return both;
 }
@@ -245,20 +250,8 @@ const double kDiagonal = 1 / std::sqrt(2.0);
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlaneSliceTest,
     ::testing::Values(
-        Case{"BoxAcross",
-             [] {
-               return box({0, 0, 0}, {2, 2, 2});
-             },
-             {0.5, 0, 0},
-             gp::DX(),
-             true},
-        Case{"BoxAskew",
-             [] {
-               return box({0, 0, 0}, {2, 2, 2});
-             },
-             {1, 1, 1.2},
-             gp_Dir(0.3, 0.2, 1),
-             true},
+        Case{"BoxAcross", cube, {0.5, 0, 0}, gp::DX(), true},
+        Case{"BoxAskew", cube, {1, 1, 1.2}, gp_Dir(0.3, 0.2, 1), true},
         Case{"PlateThroughItsHoles", plateWithHoles, {0, 0, 0.4}, gp::DZ(), true},
         Case{"PlateAcrossAHoleRow", plateWithHoles, {5.2, 0, 0}, gp::DX(), true},
         Case{"PlateAlongAHoleRowThroughItsSeams", plateWithHoles, {0, 5, 0}, gp::DY(), false},
@@ -275,34 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TubeThroughItsAxis", tube, {0, 0, 0}, gp::DX(), true},
         Case{"UAcrossBothLegs", uShape, {0, 5, 0}, gp::DY(), true},
         Case{"TwoBoxesOneCrossed", twoBoxes, {6, 0, 0}, gp::DX(), true},
-        Case{"PlaneMissingTheSolid",
-             [] {
-               return box({0, 0, 0}, {2, 2, 2});
-             },
-             {2.5, 0, 0},
-             gp::DX(),
-             true},
-        Case{"PlaneContainingAFace",
-             [] {
-               return box({0, 0, 0}, {2, 2, 2});
-             },
-             {2, 0, 0},
-             gp::DX(),
-             false},
-        Case{"PlaneTouchingAVertex",
-             [] {
-               return box({0, 0, 0}, {2, 2, 2});
-             },
-             {2, 2, 2},
-             gp_Dir(1, 1, 1),
-             false},
-        Case{"PlaneThroughAnEdge",
-             [] {
-               return box({0, 0, 0}, {2, 2, 2});
-             },
-             {0, 0, 0},
-             gp_Dir(1, -1, 0),
-             false},
+        Case{"PlaneMissingTheSolid", cube, {2.5, 0, 0}, gp::DX(), true},
+        Case{"PlaneContainingAFace", cube, {2, 0, 0}, gp::DX(), false},
+        Case{"PlaneTouchingAVertex", cube, {2, 2, 2}, gp_Dir(1, 1, 1), false},
+        Case{"PlaneThroughAnEdge", cube, {0, 0, 0}, gp_Dir(1, -1, 0), false},
         Case{"SharedModel",
              [] { return sharedModelShape("motor-bracket-2mm.step"); },
              {0, 0, 0},
