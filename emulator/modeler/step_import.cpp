@@ -5,14 +5,11 @@
 // child of the host) hands back the tree and its solids as bytes through a
 // pipe; a worker that dies leaves the host as it was.
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
