@@ -1,7 +1,6 @@
 #include "emulator/sat/sat_geometry.h"
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
@@ -10,6 +9,15 @@
 #include <GeomConvert_ApproxSurface.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
@@ -256,35 +264,128 @@ Handle(Geom_BSplineCurve) asBSpline(const TopoDS_Edge& edge) {
   return approx.HasResult() ? approx.Curve() : nullptr;
 }
 
+RecordText straight(RecordTable& t, const gp_Lin& line) {
+  RecordText r(t, "straight-curve");
+  point(r, line.Location().XYZ());
+  point(r, line.Direction().XYZ());
+  r.word("I I");
+  return r;
+}
+
+// Circles (ratio 1) and ellipses: centre, normal, major axis at its length.
+RecordText ellipse(RecordTable& t, const gp_Ax2& frame, double major, double ratio) {
+  RecordText r(t, "ellipse-curve");
+  point(r, frame.Location().XYZ());
+  point(r, frame.Direction().XYZ());
+  point(r, frame.XDirection().XYZ() * major);
+  r.real(ratio).word("I I");
+  return r;
+}
+
+// Any other curve as the B-spline the kernel converts it to.
+std::optional<RecordText> convertedCurve(RecordTable& t, const TopoDS_Edge& edge,
+                                         std::string& error) {
+  Handle(Geom_BSplineCurve) spline = asBSpline(edge);
+  if (spline.IsNull()) {
+    error = "a curve the kernel cannot convert to a B-spline";
+    return std::nullopt;
+  }
+  return splineCurveText(t, spline);
+}
+
 }  // namespace
 
 namespace {
 
+// The face's surface with its placement, told apart by the type of the
+// kernel's own geometry: an adaptor would build the same in more steps and
+// copies for every face. A trimmed surface stands for its basis surface.
 std::optional<SurfaceRecord> surfaceOf(RecordTable& table, const TopoDS_Face& face,
                                        std::string& error) {
-  BRepAdaptor_Surface surface(face, false);
-  switch (surface.GetType()) {
-    case GeomAbs_Plane:
-      return plane(table, surface.Plane());
-    case GeomAbs_Cylinder:
-      return cylinder(table, surface.Cylinder());
-    case GeomAbs_Cone:
-      return cone(table, surface.Cone(), face, error);
-    case GeomAbs_Sphere:
-      return sphere(table, surface.Sphere());
-    case GeomAbs_Torus:
-      return torus(table, surface.Torus());
-    case GeomAbs_BSplineSurface:
-      return splineSurface(table, surface.BSpline());
-    default: {
-      Handle(Geom_BSplineSurface) spline = asBSpline(face);
-      if (spline.IsNull()) {
-        error = "a surface the kernel cannot convert to a B-spline";
-        return std::nullopt;
-      }
-      return splineSurface(table, spline);
-    }
+  TopLoc_Location location;
+  const Geom_Surface* s = BRep_Tool::Surface(face, location).get();
+  while (s && s->DynamicType() == STANDARD_TYPE(Geom_RectangularTrimmedSurface))
+    s = static_cast<const Geom_RectangularTrimmedSurface*>(s)->BasisSurface().get();
+  const gp_Trsf& placement = location.Transformation();
+  const Handle(Standard_Type) type = s ? s->DynamicType() : Handle(Standard_Type)();
+  if (type == STANDARD_TYPE(Geom_Plane))
+    return plane(table, static_cast<const Geom_Plane*>(s)->Pln().Transformed(placement));
+  if (type == STANDARD_TYPE(Geom_CylindricalSurface))
+    return cylinder(
+        table, static_cast<const Geom_CylindricalSurface*>(s)->Cylinder().Transformed(placement));
+  if (type == STANDARD_TYPE(Geom_ConicalSurface))
+    return cone(table, static_cast<const Geom_ConicalSurface*>(s)->Cone().Transformed(placement),
+                face, error);
+  if (type == STANDARD_TYPE(Geom_SphericalSurface))
+    return sphere(table,
+                  static_cast<const Geom_SphericalSurface*>(s)->Sphere().Transformed(placement));
+  if (type == STANDARD_TYPE(Geom_ToroidalSurface))
+    return torus(table,
+                 static_cast<const Geom_ToroidalSurface*>(s)->Torus().Transformed(placement));
+  if (type == STANDARD_TYPE(Geom_BSplineSurface)) {
+    Handle(Geom_BSplineSurface)
+        spline(static_cast<Geom_BSplineSurface*>(const_cast<Geom_Surface*>(s)));
+    if (placement.Form() != gp_Identity)
+      spline = Handle(Geom_BSplineSurface)::DownCast(spline->Transformed(placement));
+    return splineSurface(table, spline);
   }
+  Handle(Geom_BSplineSurface) spline = asBSpline(face);
+  if (spline.IsNull()) {
+    error = "a surface the kernel cannot convert to a B-spline";
+    return std::nullopt;
+  }
+  return splineSurface(table, spline);
+}
+
+// The curve as an adaptor gives it: also an edge with no curve of its own
+// in space, only one on its face.
+std::optional<RecordText> adaptedCurveRecord(RecordTable& table, const TopoDS_Edge& edge,
+                                             std::string& error) {
+  BRepAdaptor_Curve curve(edge);
+  switch (curve.GetType()) {
+    case GeomAbs_Line:
+      return straight(table, curve.Line());
+    case GeomAbs_Circle:
+      return ellipse(table, curve.Circle().Position(), curve.Circle().Radius(), 1.0);
+    case GeomAbs_Ellipse: {
+      const gp_Elips e = curve.Ellipse();
+      return ellipse(table, e.Position(), e.MajorRadius(), e.MinorRadius() / e.MajorRadius());
+    }
+    case GeomAbs_BSplineCurve:
+      return splineCurveText(table, curve.BSpline());
+    default:
+      return convertedCurve(table, edge, error);
+  }
+}
+
+// The edge's curve in space with its placement, by the type of the
+// kernel's geometry (a trimmed curve stands for its basis curve).
+std::optional<RecordText> curveOf(RecordTable& table, const TopoDS_Edge& edge, std::string& error) {
+  TopLoc_Location location;
+  double first, last;
+  const Geom_Curve* c = BRep_Tool::Curve(edge, location, first, last).get();
+  if (!c) return adaptedCurveRecord(table, edge, error);
+  while (c->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+    c = static_cast<const Geom_TrimmedCurve*>(c)->BasisCurve().get();
+  const gp_Trsf& placement = location.Transformation();
+  const Handle(Standard_Type)& type = c->DynamicType();
+  if (type == STANDARD_TYPE(Geom_Line))
+    return straight(table, static_cast<const Geom_Line*>(c)->Lin().Transformed(placement));
+  if (type == STANDARD_TYPE(Geom_Circle)) {
+    const gp_Circ circle = static_cast<const Geom_Circle*>(c)->Circ().Transformed(placement);
+    return ellipse(table, circle.Position(), circle.Radius(), 1.0);
+  }
+  if (type == STANDARD_TYPE(Geom_Ellipse)) {
+    const gp_Elips e = static_cast<const Geom_Ellipse*>(c)->Elips().Transformed(placement);
+    return ellipse(table, e.Position(), e.MajorRadius(), e.MinorRadius() / e.MajorRadius());
+  }
+  if (type == STANDARD_TYPE(Geom_BSplineCurve)) {
+    Handle(Geom_BSplineCurve) spline(static_cast<Geom_BSplineCurve*>(const_cast<Geom_Curve*>(c)));
+    if (placement.Form() != gp_Identity)
+      spline = Handle(Geom_BSplineCurve)::DownCast(spline->Transformed(placement));
+    return splineCurveText(table, spline);
+  }
+  return convertedCurve(table, edge, error);
 }
 
 }  // namespace
@@ -306,40 +407,7 @@ std::optional<RecordText> curveRecord(RecordTable& table, const TopoDS_Edge& giv
                                       std::string& error) {
   const TopoDS_Edge edge = TopoDS::Edge(given.Oriented(TopAbs_FORWARD));
   try {
-    BRepAdaptor_Curve curve(edge);
-    switch (curve.GetType()) {
-      case GeomAbs_Line: {
-        const gp_Lin line = curve.Line();
-        RecordText r(table, "straight-curve");
-        point(r, line.Location().XYZ());
-        point(r, line.Direction().XYZ());
-        r.word("I I");
-        return r;
-      }
-      case GeomAbs_Circle:
-      case GeomAbs_Ellipse: {
-        const bool circle = curve.GetType() == GeomAbs_Circle;
-        const gp_Ax2 frame = circle ? curve.Circle().Position() : curve.Ellipse().Position();
-        const double major = circle ? curve.Circle().Radius() : curve.Ellipse().MajorRadius();
-        const double ratio = circle ? 1.0 : curve.Ellipse().MinorRadius() / major;
-        RecordText r(table, "ellipse-curve");
-        point(r, frame.Location().XYZ());
-        point(r, frame.Direction().XYZ());
-        point(r, frame.XDirection().XYZ() * major);
-        r.real(ratio).word("I I");
-        return r;
-      }
-      case GeomAbs_BSplineCurve:
-        return splineCurveText(table, curve.BSpline());
-      default: {
-        Handle(Geom_BSplineCurve) spline = asBSpline(edge);
-        if (spline.IsNull()) {
-          error = "a curve the kernel cannot convert to a B-spline";
-          return std::nullopt;
-        }
-        return splineCurveText(table, spline);
-      }
-    }
+    return curveOf(table, edge, error);
   } catch (const Standard_Failure& failure) {
     error = std::string("an edge the kernel cannot describe: ") + failure.GetMessageString();
     return std::nullopt;
