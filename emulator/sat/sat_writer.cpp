@@ -1,153 +1,23 @@
 #include "emulator/sat/sat_writer.h"
 
-#include <BRepTools.hxx>
-#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Standard_Failure.hxx>
-#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
-#include <TopoDS_Wire.hxx>
 
-#include <algorithm>
 #include <charconv>
 #include <ctime>
 
 #include "emulator/sat/sat_geometry.h"
+#include "emulator/sat/sat_loops.h"
 #include "emulator/sat/sat_records.h"
 
 namespace nbemu::sat {
 
 namespace {
-
-TopoDS_Vertex startOf(const TopoDS_Edge& e) {
-  return TopExp::FirstVertex(e, true);
-}
-TopoDS_Vertex endOf(const TopoDS_Edge& e) {
-  return TopExp::LastVertex(e, true);
-}
-
-// True when each edge ends where the next one starts, the last where the
-// first starts. The kernel's builders store a closed wire so; the wire
-// explorer then gives the edges in the stored order (so on every wire of
-// the plates and shared models), and its maps of the face are not needed.
-bool chainsAsStored(const std::vector<TopoDS_Edge>& edges) {
-  if (edges.empty()) return false;
-  TopoDS_Vertex firstStart;
-  TopoDS_Vertex previousEnd;
-  for (const TopoDS_Edge& e : edges) {
-    if (e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED) return false;
-    const TopoDS_Vertex start = startOf(e);
-    if (start.IsNull()) return false;
-    if (firstStart.IsNull())
-      firstStart = start;
-    else if (!start.IsSame(previousEnd))
-      return false;
-    previousEnd = endOf(e);
-    if (previousEnd.IsNull()) return false;
-  }
-  return previousEnd.IsSame(firstStart);
-}
-
-// The edges of one face boundary in the order they connect, each with its
-// orientation in the face.
-std::vector<TopoDS_Edge> wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face) {
-  std::vector<TopoDS_Edge> stored;
-  for (TopoDS_Iterator e(wire); e.More(); e.Next())
-    if (e.Value().ShapeType() == TopAbs_EDGE) stored.push_back(TopoDS::Edge(e.Value()));
-  if (chainsAsStored(stored)) return stored;
-  std::vector<TopoDS_Edge> ordered;
-  for (BRepTools_WireExplorer e(wire, face); e.More(); e.Next()) ordered.push_back(e.Current());
-  // The explorer gives up on wires it cannot chain: take them as stored.
-  return ordered.size() == stored.size() ? ordered : stored;
-}
-
-using Chain = std::vector<TopoDS_Edge>;
-
-// The face's boundaries as SAT loops. Seam and degenerated edges are left
-// out; what lies between them is regrouped by shared vertices into closed
-// chains (a full cylinder's side face: its two circles, one loop each).
-std::vector<Chain> loopsOf(const TopoDS_Face& face) {
-  std::vector<TopoDS_Wire> wires;
-  for (TopoDS_Iterator w(face); w.More(); w.Next())
-    if (w.Value().ShapeType() == TopAbs_WIRE) wires.push_back(TopoDS::Wire(w.Value()));
-  // The outer one first; the kernel finds it from the bounds of every wire,
-  // so only when there is more than one.
-  if (wires.size() > 1) {
-    const TopoDS_Wire outer = BRepTools::OuterWire(face);
-    for (std::size_t i = 1; i < wires.size() && !outer.IsNull(); ++i)
-      if (wires[i].IsSame(outer) && !wires.front().IsSame(outer))
-        std::rotate(wires.begin(), wires.begin() + static_cast<long>(i),
-                    wires.begin() + static_cast<long>(i) + 1);
-  }
-  std::vector<Chain> runs;
-  for (const TopoDS_Wire& wire : wires) {
-    const std::vector<TopoDS_Edge> edges = wireEdges(wire, face);
-    // Each edge asked once: the seam test looks through the edge's curves.
-    std::vector<bool> dropped(edges.size());
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-      const TopoDS_Edge& e = edges[i];
-      dropped[i] = (e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED) ||
-                   BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, face);
-    }
-    // Start right after a dropped edge, so that no run wraps around.
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < edges.size(); ++i)
-      if (dropped[i]) first = i + 1;
-    Chain run;
-    for (std::size_t k = 0; k < edges.size(); ++k) {
-      const std::size_t at = (first + k) % edges.size();
-      const TopoDS_Edge& e = edges[at];
-      if (dropped[at]) {
-        if (!run.empty()) runs.push_back(std::move(run));
-        run.clear();
-      } else {
-        run.push_back(e);
-      }
-    }
-    if (!run.empty()) runs.push_back(std::move(run));
-  }
-  std::vector<Chain> loops;
-  while (!runs.empty()) {
-    Chain loop = std::move(runs.front());
-    runs.erase(runs.begin());
-    while (!startOf(loop.front()).IsSame(endOf(loop.back()))) {
-      auto next = runs.begin();
-      while (next != runs.end() && !startOf(next->front()).IsSame(endOf(loop.back()))) ++next;
-      if (next == runs.end()) break;  // an open boundary: written as it is
-      loop.insert(loop.end(), next->begin(), next->end());
-      runs.erase(next);
-    }
-    loops.push_back(std::move(loop));
-  }
-  return loops;
-}
-
-// The faces of a shape, each once, with their orientation in it.
-std::vector<TopoDS_Face> facesOf(const TopoDS_Shape& shape) {
-  std::vector<TopoDS_Face> met;
-  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
-    met.push_back(TopoDS::Face(f.Current()));
-  // A face or a few are told apart without a map.
-  constexpr std::size_t kWithoutMap = 8;
-  std::vector<TopoDS_Face> faces;
-  if (met.size() <= kWithoutMap) {
-    for (const TopoDS_Face& face : met) {
-      bool seen = false;
-      for (const TopoDS_Face& kept : faces) seen = seen || kept.IsSame(face);
-      if (!seen) faces.push_back(face);
-    }
-    return faces;
-  }
-  TopTools_MapOfShape seen;
-  for (const TopoDS_Face& face : met)
-    if (seen.Add(face)) faces.push_back(face);
-  return faces;
-}
 
 // Shapes (told apart as IsSame does) to numbers: a face's few edges and
 // vertices in a list, a solid's many in a map.
@@ -170,6 +40,10 @@ class ShapeIndex {
     }
     few_.emplace_back(shape, value);
   }
+  void clear() {
+    few_.clear();
+    if (!map_.IsEmpty()) map_.Clear();
+  }
 
  private:
   static constexpr std::size_t kFew = 16;
@@ -177,84 +51,146 @@ class ShapeIndex {
   TopTools_DataMapOfShapeInteger map_;
 };
 
+struct Coedge {
+  int id;
+  int next, previous;
+  int loop;
+  int edge;  // index into the edges
+  bool reversed;
+  int nextOnEdge;  // the edge's next coedge (an index), or -1
+};
+struct Edge {
+  int id = 0;
+  int start = 0, end = 0;  // indexes into the vertices
+  int curve = 0;
+  // The edge's coedges in the order met, linked by nextOnEdge.
+  int firstCoedge = -1, lastCoedge = -1, coedgeCount = 0;
+};
+struct Vertex {
+  int id;
+  int point;
+  int edge;  // the record of the first edge that uses it
+};
+
+// What a body is worked out in, kept from one body to the next: an explode
+// writes thousands of one-face bodies, each then costs no allocation once
+// the buffers have grown.
+struct BodyBuffers {
+  // The faces of every shell, one shell after another; shell s ends at
+  // shellEnds[s], lump l at lumpEnds[l] (in shells).
+  std::vector<TopoDS_Face> met, faces;
+  std::vector<std::size_t> shellEnds, lumpEnds;
+  FaceLoops loops;
+  ShapeIndex edgeIndex, vertexIndex;
+  std::vector<Edge> edges;
+  std::vector<Coedge> coedges;
+  std::vector<Vertex> vertices;
+  std::vector<char> used;
+
+  void clear() {
+    met.clear();
+    faces.clear();
+    loops.clear();
+    shellEnds.clear();
+    lumpEnds.clear();
+    edgeIndex.clear();
+    vertexIndex.clear();
+    edges.clear();
+    coedges.clear();
+    vertices.clear();
+  }
+};
+
 class BodyWriter {
  public:
-  BodyWriter(RecordTable& table, std::string& error) : table_(table), error_(error) {}
+  BodyWriter(RecordTable& table, BodyBuffers& buffers, std::string& error)
+      : table_(table), b_(buffers), error_(error) {}
 
   bool write(const TopoDS_Shape& shape) {
-    // Lumps, each a list of shells, each a list of faces.
-    std::vector<std::vector<std::vector<TopoDS_Face>>> lumps;
+    b_.clear();
+    // Lumps, each of shells, each of faces.
     for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More(); solid.Next()) {
-      std::vector<std::vector<TopoDS_Face>> shells;
-      for (TopExp_Explorer shell(solid.Current(), TopAbs_SHELL); shell.More(); shell.Next()) {
-        std::vector<TopoDS_Face> faces = facesOf(shell.Current());
-        if (!faces.empty()) shells.push_back(std::move(faces));
-      }
-      if (!shells.empty()) lumps.push_back(std::move(shells));
+      const std::size_t shells = b_.shellEnds.size();
+      for (TopExp_Explorer shell(solid.Current(), TopAbs_SHELL); shell.More(); shell.Next())
+        addShell(shell.Current());
+      if (b_.shellEnds.size() > shells) b_.lumpEnds.push_back(b_.shellEnds.size());
     }
-    sheet_ = lumps.empty();
+    sheet_ = b_.lumpEnds.empty();
     if (sheet_) {
-      std::vector<TopoDS_Face> faces = facesOf(shape);
-      if (!faces.empty()) lumps.push_back({std::move(faces)});
+      addShell(shape);
+      if (!b_.shellEnds.empty()) b_.lumpEnds.push_back(b_.shellEnds.size());
     }
-    if (lumps.empty()) {
+    if (b_.lumpEnds.empty()) {
       error_ = "a shape without faces";
       return false;
     }
 
     const int body = table_.reserve();
-    std::vector<int> lumpIds = reserveMany(lumps.size());
-    table_.set(body, record("body").ptr(lumpIds.front()).ptr(-1).ptr(-1));
-    for (std::size_t l = 0; l < lumps.size(); ++l) {
-      std::vector<int> shellIds = reserveMany(lumps[l].size());
-      table_.set(lumpIds[l],
-                 record("lump").ptr(nextOf(lumpIds, l)).ptr(shellIds.front()).ptr(body));
-      for (std::size_t s = 0; s < lumps[l].size(); ++s) {
-        const std::vector<TopoDS_Face>& faces = lumps[l][s];
-        std::vector<int> faceIds = reserveMany(faces.size());
-        table_.set(shellIds[s], record("shell")
-                                    .ptr(nextOf(shellIds, s))
-                                    .ptr(-1)
-                                    .ptr(faceIds.front())
-                                    .ptr(-1)
-                                    .ptr(lumpIds[l]));
-        for (std::size_t f = 0; f < faces.size(); ++f)
-          if (!writeFace(faces[f], faceIds[f], nextOf(faceIds, f), shellIds[s])) return false;
+    const std::size_t lumps = b_.lumpEnds.size();
+    const int lumpIds = reserveRun(lumps);
+    table_.set(body, record("body").ptr(lumpIds).ptr(-1).ptr(-1));
+    std::size_t shell = 0, face = 0;
+    for (std::size_t l = 0; l < lumps; ++l) {
+      const std::size_t shells = b_.lumpEnds[l] - shell;
+      const int shellIds = reserveRun(shells);
+      table_.set(lumpIds + static_cast<int>(l),
+                 record("lump").ptr(nextOf(lumpIds, lumps, l)).ptr(shellIds).ptr(body));
+      for (std::size_t s = 0; s < shells; ++s, ++shell) {
+        const std::size_t faces = b_.shellEnds[shell] - face;
+        const int faceIds = reserveRun(faces);
+        const int shellId = shellIds + static_cast<int>(s);
+        table_.set(shellId, record("shell")
+                                .ptr(nextOf(shellIds, shells, s))
+                                .ptr(-1)
+                                .ptr(faceIds)
+                                .ptr(-1)
+                                .ptr(lumpIds + static_cast<int>(l)));
+        for (std::size_t f = 0; f < faces; ++f, ++face)
+          if (!writeFace(b_.faces[face], faceIds + static_cast<int>(f), nextOf(faceIds, faces, f),
+                         shellId))
+            return false;
       }
     }
     return finishTopology();
   }
 
  private:
-  struct Coedge {
-    int id;
-    int next, previous;
-    int loop;
-    int edge;  // index into edges_
-    bool reversed;
-  };
-  struct Edge {
-    int id = 0;
-    int start = 0, end = 0;  // indexes into vertices_
-    int curve = 0;
-    std::vector<int> coedges;  // indexes into coedges_
-  };
-  struct Vertex {
-    int id;
-    int point;
-    int edge;  // the record of the first edge that uses it
-  };
-
   // One record at a time: each is set before the next is begun.
   RecordText record(std::string_view type) { return RecordText(table_, type); }
 
-  std::vector<int> reserveMany(std::size_t count) {
-    std::vector<int> ids(count);
-    for (int& id : ids) id = table_.reserve();
-    return ids;
+  // The faces of a shape, each once, with their orientation in it, as one
+  // more shell (none when it has no face).
+  void addShell(const TopoDS_Shape& shape) {
+    std::vector<TopoDS_Face>& met = b_.met;
+    met.clear();
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+      met.push_back(TopoDS::Face(f.Current()));
+    const std::size_t first = b_.faces.size();
+    // A face or a few are told apart without a map.
+    constexpr std::size_t kWithoutMap = 8;
+    if (met.size() <= kWithoutMap) {
+      for (const TopoDS_Face& face : met) {
+        bool seen = false;
+        for (std::size_t k = first; k < b_.faces.size(); ++k)
+          seen = seen || b_.faces[k].IsSame(face);
+        if (!seen) b_.faces.push_back(face);
+      }
+    } else {
+      TopTools_MapOfShape seen;
+      for (const TopoDS_Face& face : met)
+        if (seen.Add(face)) b_.faces.push_back(face);
+    }
+    if (b_.faces.size() > first) b_.shellEnds.push_back(b_.faces.size());
   }
-  static int nextOf(const std::vector<int>& ids, std::size_t i) {
-    return i + 1 < ids.size() ? ids[i + 1] : -1;
+
+  // Count places one after another; the first of them.
+  int reserveRun(std::size_t count) {
+    const int first = table_.size();
+    for (std::size_t i = 0; i < count; ++i) table_.reserve();
+    return first;
+  }
+  static int nextOf(int first, std::size_t count, std::size_t i) {
+    return i + 1 < count ? first + static_cast<int>(i) + 1 : -1;
   }
 
   bool writeFace(const TopoDS_Face& face, int id, int next, int shell) {
@@ -262,16 +198,14 @@ class BodyWriter {
     // nothing.
     std::optional<SurfaceRecord> surface = surfaceRecord(table_, face, error_);
     if (!surface) return false;
-    const std::vector<Chain> loops = loopsOf(face);
-    std::vector<int> loopIds = reserveMany(loops.size());
+    FaceLoops& loops = b_.loops;
+    loops.find(face);
+    const std::size_t loopCount = loops.count();
+    const int loopIds = reserveRun(loopCount);
     const int surfaceId = table_.reserve();
     table_.set(surfaceId, surface->text);
     RecordText faceRecord = record("face");
-    faceRecord.ptr(next)
-        .ptr(loopIds.empty() ? -1 : loopIds.front())
-        .ptr(shell)
-        .ptr(-1)
-        .ptr(surfaceId);
+    faceRecord.ptr(next).ptr(loopCount == 0 ? -1 : loopIds).ptr(shell).ptr(-1).ptr(surfaceId);
     faceRecord.word(surface->faceReversed ? "reversed" : "forward");
     if (sheet_)
       faceRecord.word("double").word("out");
@@ -279,28 +213,39 @@ class BodyWriter {
       faceRecord.word("single");
     table_.set(id, faceRecord);
 
-    for (std::size_t l = 0; l < loops.size(); ++l) {
-      const Chain& chain = loops[l];
-      const std::size_t first = coedges_.size();
-      std::vector<int> ids = reserveMany(chain.size());
-      table_.set(loopIds[l], record("loop").ptr(nextOf(loopIds, l)).ptr(ids.front()).ptr(id));
-      for (std::size_t c = 0; c < chain.size(); ++c) {
+    for (std::size_t l = 0; l < loopCount; ++l) {
+      const FaceEdge* chain = loops.begin(l);
+      const int count = static_cast<int>(loops.end(l) - chain);
+      const int loopId = loopIds + static_cast<int>(l);
+      const int ids = reserveRun(static_cast<std::size_t>(count));
+      table_.set(loopId, record("loop").ptr(nextOf(loopIds, loopCount, l)).ptr(ids).ptr(id));
+      for (int c = 0; c < count; ++c) {
         std::optional<int> edge = edgeOf(chain[c]);
         if (!edge) return false;
-        const std::size_t count = chain.size();
-        coedges_.push_back({ids[c], ids[(c + 1) % count], ids[(c + count - 1) % count], loopIds[l],
-                            *edge, chain[c].Orientation() == TopAbs_REVERSED});
-        edges_[static_cast<std::size_t>(*edge)].coedges.push_back(static_cast<int>(first + c));
+        const int index = static_cast<int>(b_.coedges.size());
+        b_.coedges.push_back({ids + c, ids + (c + 1) % count, ids + (c + count - 1) % count, loopId,
+                              *edge, chain[c].edge.Orientation() == TopAbs_REVERSED, -1});
+        Edge& e = b_.edges[static_cast<std::size_t>(*edge)];
+        if (e.lastCoedge >= 0)
+          b_.coedges[static_cast<std::size_t>(e.lastCoedge)].nextOnEdge = index;
+        else
+          e.firstCoedge = index;
+        e.lastCoedge = index;
+        ++e.coedgeCount;
       }
     }
     return true;
   }
 
-  // The edge's place in edges_, its records made the first time it is met.
-  std::optional<int> edgeOf(const TopoDS_Edge& edge) {
-    if (const int* known = edgeIndex_.seek(edge)) return *known;
-    const TopoDS_Edge forward = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
-    const TopoDS_Vertex start = startOf(forward), end = endOf(forward);
+  // The edge's place in the edges, its records made the first time it is
+  // met.
+  std::optional<int> edgeOf(const FaceEdge& met) {
+    if (const int* known = b_.edgeIndex.seek(met.edge)) return *known;
+    // Its ends taken forward: a reversed edge starts where it ends in the
+    // face.
+    const bool reversed = met.edge.Orientation() == TopAbs_REVERSED;
+    const TopoDS_Vertex& start = reversed ? met.end : met.start;
+    const TopoDS_Vertex& end = reversed ? met.start : met.end;
     if (start.IsNull() || end.IsNull()) {
       error_ = "an edge without end vertices";
       return std::nullopt;
@@ -311,42 +256,39 @@ class BodyWriter {
     written.end = vertexOf(end);
     written.curve = table_.reserve();
     // After the vertices' records: one record at a time.
-    std::optional<RecordText> curve = curveRecord(table_, forward, error_);
+    std::optional<RecordText> curve = curveRecord(table_, met.edge, error_);
     if (!curve) return std::nullopt;
     table_.set(written.curve, *curve);
-    const int index = static_cast<int>(edges_.size());
-    edges_.push_back(written);
-    edgeIndex_.bind(edge, index);
+    const int index = static_cast<int>(b_.edges.size());
+    b_.edges.push_back(written);
+    b_.edgeIndex.bind(met.edge, index);
     return index;
   }
 
-  // The vertex's place in vertices_, its records made the first time.
+  // The vertex's place in the vertices, its records made the first time.
   int vertexOf(const TopoDS_Vertex& vertex) {
-    if (const int* known = vertexIndex_.seek(vertex)) return *known;
+    if (const int* known = b_.vertexIndex.seek(vertex)) return *known;
     const int id = table_.reserve();
     const int point = table_.reserve();
     const gp_Pnt p = BRep_Tool::Pnt(vertex);
     table_.set(point, record("point").real(p.X()).real(p.Y()).real(p.Z()));
-    const int index = static_cast<int>(vertices_.size());
-    vertices_.push_back({id, point, 0});
-    vertexIndex_.bind(vertex, index);
+    const int index = static_cast<int>(b_.vertices.size());
+    b_.vertices.push_back({id, point, 0});
+    b_.vertexIndex.bind(vertex, index);
     return index;
   }
 
   // The records that point across faces: coedges to their partners, edges
   // to their first coedge, vertices to an edge that uses them.
   bool finishTopology() {
-    for (const Coedge& c : coedges_) {
-      const Edge& edge = edges_[static_cast<std::size_t>(c.edge)];
+    for (const Coedge& c : b_.coedges) {
+      const Edge& edge = b_.edges[static_cast<std::size_t>(c.edge)];
       // Partners: the coedges of one edge in a ring; none for a lone one.
       int partner = -1;
-      if (edge.coedges.size() > 1) {
-        for (std::size_t k = 0; k < edge.coedges.size(); ++k) {
-          if (coedges_[static_cast<std::size_t>(edge.coedges[k])].id != c.id) continue;
-          partner =
-              coedges_[static_cast<std::size_t>(edge.coedges[(k + 1) % edge.coedges.size()])].id;
-        }
-      }
+      if (edge.coedgeCount > 1)
+        partner = b_.coedges[static_cast<std::size_t>(c.nextOnEdge >= 0 ? c.nextOnEdge
+                                                                        : edge.firstCoedge)]
+                      .id;
       table_.set(c.id, record("coedge")
                            .ptr(c.next)
                            .ptr(c.previous)
@@ -356,34 +298,30 @@ class BodyWriter {
                            .ptr(c.loop)
                            .ptr(-1));
     }
-    std::vector<bool> used(vertices_.size());
-    for (const Edge& e : edges_) {
-      const Vertex& start = vertices_[static_cast<std::size_t>(e.start)];
-      const Vertex& end = vertices_[static_cast<std::size_t>(e.end)];
+    b_.used.assign(b_.vertices.size(), 0);
+    for (const Edge& e : b_.edges) {
+      const Vertex& start = b_.vertices[static_cast<std::size_t>(e.start)];
+      const Vertex& end = b_.vertices[static_cast<std::size_t>(e.end)];
       table_.set(e.id, record("edge")
                            .ptr(start.id)
                            .ptr(end.id)
-                           .ptr(coedges_[static_cast<std::size_t>(e.coedges.front())].id)
+                           .ptr(b_.coedges[static_cast<std::size_t>(e.firstCoedge)].id)
                            .ptr(e.curve)
                            .word("forward"));
       for (const int v : {e.start, e.end}) {
-        if (used[static_cast<std::size_t>(v)]) continue;
-        used[static_cast<std::size_t>(v)] = true;
-        vertices_[static_cast<std::size_t>(v)].edge = e.id;
+        if (b_.used[static_cast<std::size_t>(v)]) continue;
+        b_.used[static_cast<std::size_t>(v)] = 1;
+        b_.vertices[static_cast<std::size_t>(v)].edge = e.id;
       }
     }
-    for (const Vertex& v : vertices_) table_.set(v.id, record("vertex").ptr(v.edge).ptr(v.point));
+    for (const Vertex& v : b_.vertices) table_.set(v.id, record("vertex").ptr(v.edge).ptr(v.point));
     return true;
   }
 
   RecordTable& table_;
+  BodyBuffers& b_;
   std::string& error_;
   bool sheet_ = false;
-  ShapeIndex edgeIndex_;
-  ShapeIndex vertexIndex_;
-  std::vector<Edge> edges_;
-  std::vector<Coedge> coedges_;
-  std::vector<Vertex> vertices_;
 };
 
 void appendCounted(std::string& out, const std::string& text) {
@@ -434,20 +372,34 @@ LastBody& lastBody() {
   return last;
 }
 
+// Coedges of a body whose buffers are not kept for the next one.
+constexpr std::size_t kLargeBody = 4096;
+
 // The records of the bodies, in records; false, with error, when a body
 // cannot be written.
 bool writeRecords(const std::vector<TopoDS_Shape>& bodies, std::string& records,
                   std::string& error) {
   // The table's buffers are kept from one export to the next.
   static RecordTable table;
+  static BodyBuffers buffers;
   table.clear();
+  // No shape is held after the call; a large solid's buffers are not kept.
+  struct Done {
+    BodyBuffers& buffers;
+    ~Done() {
+      if (buffers.coedges.capacity() > kLargeBody)
+        buffers = BodyBuffers();
+      else
+        buffers.clear();
+    }
+  } done{buffers};
   try {
     for (const TopoDS_Shape& shape : bodies) {
       if (shape.IsNull()) {
         error = "an empty shape";
         return false;
       }
-      if (!BodyWriter(table, error).write(shape)) return false;
+      if (!BodyWriter(table, buffers, error).write(shape)) return false;
     }
   } catch (const Standard_Failure& failure) {
     error = std::string("the kernel failed: ") + failure.GetMessageString();
