@@ -2,8 +2,9 @@
 
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
 #include <BRep_Tool.hxx>
-#include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
@@ -13,8 +14,29 @@ namespace nbemu::sat {
 
 namespace {
 
+// As the kernel's first and last vertex (orientation taken in), from one
+// pass over the edge's vertices.
 FaceEdge faceEdge(const TopoDS_Edge& e) {
-  return {e, TopExp::FirstVertex(e, true), TopExp::LastVertex(e, true)};
+  FaceEdge met{e, {}, {}};
+  for (TopoDS_Iterator v(e); v.More(); v.Next()) {
+    const TopAbs_Orientation o = v.Value().Orientation();
+    if (o == TopAbs_FORWARD && met.start.IsNull())
+      met.start = TopoDS::Vertex(v.Value());
+    else if (o == TopAbs_REVERSED && met.end.IsNull())
+      met.end = TopoDS::Vertex(v.Value());
+  }
+  return met;
+}
+
+// The kernel's seam test, asked only of an edge that has a curve (or a
+// polygon) for a closed surface at all: the test's own search is the
+// dearer one, and most edges have none.
+bool isSeam(const TopoDS_Edge& e, const TopoDS_Face& face) {
+  const auto* edge = static_cast<const BRep_TEdge*>(e.TShape().get());
+  for (BRep_ListIteratorOfListOfCurveRepresentation c(edge->Curves()); c.More(); c.Next())
+    if (c.Value()->IsCurveOnClosedSurface() || c.Value()->IsPolygonOnClosedTriangulation())
+      return BRep_Tool::IsClosed(e, face);
+  return false;
 }
 
 bool forwardOrReversed(const TopoDS_Shape& s) {
@@ -59,8 +81,7 @@ void FaceLoops::addRuns(const TopoDS_Face& face) {
   dropped_.assign(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const TopoDS_Edge& e = edges[i].edge;
-    dropped_[i] =
-        !forwardOrReversed(e) || BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, face);
+    dropped_[i] = !forwardOrReversed(e) || BRep_Tool::Degenerated(e) || isSeam(e, face);
   }
   // Start right after a dropped edge, so that no run wraps around.
   std::size_t first = 0;

@@ -73,8 +73,13 @@ RecordText& RecordText::reals(const double* values, int count) {
 }
 
 RecordText& RecordText::ptr(int index) {
-  text_.append(" $");
-  appendInteger(text_, index < 0 ? -1 : index);
+  // The most written token: one check for room, the digits in place.
+  constexpr std::size_t kRoom = 16;
+  char* at = text_.room(kRoom);
+  at[0] = ' ';
+  at[1] = '$';
+  const std::to_chars_result result = std::to_chars(at + 2, at + kRoom, index < 0 ? -1 : index);
+  text_.advance(static_cast<std::size_t>(result.ptr - at));
   return *this;
 }
 

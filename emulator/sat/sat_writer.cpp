@@ -108,17 +108,25 @@ class BodyWriter {
 
   bool write(const TopoDS_Shape& shape) {
     b_.clear();
-    // Lumps, each of shells, each of faces.
-    for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More(); solid.Next()) {
-      const std::size_t shells = b_.shellEnds.size();
-      for (TopExp_Explorer shell(solid.Current(), TopAbs_SHELL); shell.More(); shell.Next())
-        addShell(shell.Current());
-      if (b_.shellEnds.size() > shells) b_.lumpEnds.push_back(b_.shellEnds.size());
-    }
-    sheet_ = b_.lumpEnds.empty();
-    if (sheet_) {
-      addShell(shape);
-      if (!b_.shellEnds.empty()) b_.lumpEnds.push_back(b_.shellEnds.size());
+    // Lumps, each of shells, each of faces. A face alone (an explode writes
+    // thousands) is one sheet of itself.
+    if (shape.ShapeType() == TopAbs_FACE) {
+      sheet_ = true;
+      b_.faces.push_back(TopoDS::Face(shape));
+      b_.shellEnds.push_back(1);
+      b_.lumpEnds.push_back(1);
+    } else {
+      for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More(); solid.Next()) {
+        const std::size_t shells = b_.shellEnds.size();
+        for (TopExp_Explorer shell(solid.Current(), TopAbs_SHELL); shell.More(); shell.Next())
+          addShell(shell.Current());
+        if (b_.shellEnds.size() > shells) b_.lumpEnds.push_back(b_.shellEnds.size());
+      }
+      sheet_ = b_.lumpEnds.empty();
+      if (sheet_) {
+        addShell(shape);
+        if (!b_.shellEnds.empty()) b_.lumpEnds.push_back(b_.shellEnds.size());
+      }
     }
     if (b_.lumpEnds.empty()) {
       error_ = "a shape without faces";
