@@ -93,7 +93,8 @@ class SpareFile {
   ~SpareFile() {
     forget();
     if (folder_.empty()) return;
-    ::unlink(path_.c_str());
+    ::unlinkat(folderFd_, kSpareName, 0);
+    ::close(folderFd_);
     ::rmdir(folder_.c_str());
   }
 
@@ -116,7 +117,7 @@ class SpareFile {
       error = std::strerror(errno);
     }
     if (!written) return 0;
-    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (::renameat2(folderFd_, kSpareName, AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
       const int failure = errno;
       // A file system or a mount that cannot exchange, or a spare that
       // someone removed: the usual way.
@@ -142,6 +143,9 @@ class SpareFile {
 
  private:
   static constexpr std::size_t kUnknownSize = static_cast<std::size_t>(-1);
+  // The spare's name in the scratch folder, which is named by a descriptor
+  // kept open: no walk of the folder's path per call.
+  static constexpr const char* kSpareName = "spare.sat";
 
   // A descriptor with the file it was opened on.
   struct Open {
@@ -160,13 +164,15 @@ class SpareFile {
     std::error_code ec;
     std::string pattern = (std::filesystem::temp_directory_path(ec) / "nbhost_sat_XXXXXX").string();
     if (ec || !::mkdtemp(pattern.data())) return false;
+    const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat folder {};
-    if (::stat(pattern.c_str(), &folder) != 0) {
+    if (fd < 0 || ::fstat(fd, &folder) != 0) {
+      if (fd >= 0) ::close(fd);
       ::rmdir(pattern.c_str());
       return false;
     }
     folder_ = pattern;
-    path_ = folder_ + "/spare.sat";
+    folderFd_ = fd;
     device_ = folder.st_dev;
     size_ = kUnknownSize;
     return true;
@@ -184,21 +190,21 @@ class SpareFile {
     if (spare_.fd >= 0 && lease(spare_.fd)) return true;
     spare_.close();
     // Missing, someone else's, or still open elsewhere: a new one.
-    ::unlink(path_.c_str());
+    ::unlinkat(folderFd_, kSpareName, 0);
     size_ = 0;
     spare_ = openByName(O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
     if (spare_.fd < 0) return false;
     if (lease(spare_.fd)) return true;
     // No lease on a file of its own: leases do not work here.
     spare_.close();
-    ::unlink(path_.c_str());
+    ::unlinkat(folderFd_, kSpareName, 0);
     disable();
     return false;
   }
 
   Open openByName(int flags) const {
     Open opened;
-    opened.fd = ::open(path_.c_str(), flags, 0666);
+    opened.fd = ::openat(folderFd_, kSpareName, flags, 0666);
     struct stat status {};
     if (opened.fd >= 0 && ::fstat(opened.fd, &status) != 0) opened.close();
     opened.inode = status.st_ino;
@@ -213,13 +219,16 @@ class SpareFile {
 
   void disable() {
     forget();
+    ::close(folderFd_);
+    folderFd_ = -1;
     ::rmdir(folder_.c_str());
     folder_.clear();
   }
 
-  std::string folder_, path_;
+  std::string folder_;
+  int folderFd_ = -1;
   dev_t device_ = 0;
-  Open spare_;                       // on the file at path_, as this process left it
+  Open spare_;                       // on the spare, as this process left it
   Open placed_;                      // on the file it last put at a target
   std::size_t size_ = kUnknownSize;  // of what the spare holds
   bool tried_ = false;
