@@ -35,6 +35,7 @@ void acisOut(CommandInput& input) {
   const std::vector<AcDbObjectId> ids = input.selectObjects("\nSelect objects: ");
   if (ids.empty()) input.fail("\nNo objects selected.");
   std::vector<TopoDS_Shape> shapes;
+  shapes.reserve(ids.size());
   for (AcDbObjectId id : ids) {
     const AcDbEntity* entity = session.database().peekEntity(id);
     if (!entity || !isBrep(*entity) || !nbemu::geometryOf(*entity) ||

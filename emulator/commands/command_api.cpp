@@ -11,6 +11,8 @@ using nbemu::commands::TypedValue;
 
 namespace {
 
+constexpr std::size_t kUsualValues = 8;
+
 // Reads the (type, value) pairs up to the closing 0. False for a type
 // whose value cannot be read: the rest of the list cannot be found then.
 bool readValues(int type, va_list& ap, std::vector<TypedValue>& values, std::string& error) {
@@ -88,6 +90,8 @@ int ads_command(int rtype, ...) {
   Session& session = Session::current();
   if (session.faults().shouldFail("ads_command")) return RTERROR;
   std::vector<TypedValue> values;
+  // Room for what a module passes (a command, its answers): no growing.
+  values.reserve(kUsualValues);
   std::string error;
   va_list ap;
   va_start(ap, rtype);

@@ -1,5 +1,6 @@
 #include "emulator/commands/command_input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -53,35 +54,35 @@ std::optional<double> parseNumberText(const std::string& text) {
   return value;
 }
 
-CommandInput::CommandInput(Session& session, std::string commandName, std::deque<Token>& given)
-    : session_(session), name_(std::move(commandName)), given_(given) {}
+CommandInput::CommandInput(Session& session, std::string commandName, std::deque<Token>& given,
+                           bool echo)
+    : session_(session), name_(std::move(commandName)), given_(given), echo_(echo) {}
 
-CommandInput::Reply CommandInput::next(const std::string& prompt) {
+CommandInput::Reply CommandInput::next(std::string_view prompt) {
   if (!given_.empty()) {
     Reply reply{given_.front(), true};
     given_.pop_front();
     // With command echo on the host shows each given answer after its prompt.
-    if (echoing()) session_.transcript().write(prompt + echoText(reply.token));
+    if (echoing()) session_.transcript().write(std::string(prompt) + echoText(reply.token));
     return reply;
   }
-  Answer answer = session_.input().ask(prompt);
+  Answer answer = session_.input().ask(std::string(prompt));
   if (answer.escape) return Reply{Token::escape(), false};
   return Reply{Token::ofText(answer.text), false};
 }
 
-void CommandInput::reject(const std::string& prompt, const Reply& reply,
-                          const std::string& reason) {
+void CommandInput::reject(std::string_view prompt, const Reply& reply, const std::string& reason) {
   Transcript& out = session_.transcript();
   if (!reply.given) {
     out.write(reason);
     return;
   }
-  out.write(echoing() ? reason : prompt + echoText(reply.token) + reason);
+  out.write(echoing() ? reason : std::string(prompt) + echoText(reply.token) + reason);
   throw CommandCancelled{RTERROR};
 }
 
 bool CommandInput::echoing() const {
-  return session_.systemVariables().shortValue("CMDECHO") != 0;
+  return echo_;
 }
 
 void CommandInput::fail(const std::string& message) {
@@ -93,7 +94,7 @@ void CommandInput::cancel() {
   throw CommandCancelled{RTCAN};
 }
 
-std::optional<AcGePoint3d> CommandInput::readPoint(const std::string& prompt, bool enterEnds) {
+std::optional<AcGePoint3d> CommandInput::readPoint(std::string_view prompt, bool enterEnds) {
   for (;;) {
     Reply reply = next(prompt);
     switch (reply.token.kind) {
@@ -114,15 +115,15 @@ std::optional<AcGePoint3d> CommandInput::readPoint(const std::string& prompt, bo
   }
 }
 
-std::optional<AcGePoint3d> CommandInput::pointOrEnter(const std::string& prompt) {
+std::optional<AcGePoint3d> CommandInput::pointOrEnter(std::string_view prompt) {
   return readPoint(prompt, true);
 }
 
-AcGePoint3d CommandInput::point(const std::string& prompt) {
+AcGePoint3d CommandInput::point(std::string_view prompt) {
   return *readPoint(prompt, false);
 }
 
-double CommandInput::number(const std::string& prompt, NumberRule rule,
+double CommandInput::number(std::string_view prompt, NumberRule rule,
                             std::optional<double> defaultValue) {
   for (;;) {
     Reply reply = next(prompt);
@@ -154,7 +155,7 @@ double CommandInput::number(const std::string& prompt, NumberRule rule,
   }
 }
 
-std::string CommandInput::word(const std::string& prompt) {
+std::string CommandInput::word(std::string_view prompt) {
   for (;;) {
     Reply reply = next(prompt);
     if (reply.token.kind == Token::Kind::Escape) cancel();
@@ -163,7 +164,7 @@ std::string CommandInput::word(const std::string& prompt) {
   }
 }
 
-std::optional<AcDbObjectId> CommandInput::entityOfName(const std::string& prompt,
+std::optional<AcDbObjectId> CommandInput::entityOfName(std::string_view prompt,
                                                        const Reply& reply) {
   Database& db = session_.database();
   ads_name name = {reply.token.name[0], reply.token.name[1]};
@@ -196,12 +197,19 @@ bool CommandInput::selectByKeyword(const std::string& text,
   return false;
 }
 
-std::vector<AcDbObjectId> CommandInput::selectObjects(const std::string& prompt) {
+std::vector<AcDbObjectId> CommandInput::selectObjects(std::string_view prompt) {
   // In the order chosen, each once: a window over thousands of objects
   // must not compare each with all chosen before it.
+  // A few are told apart without the set.
+  constexpr std::size_t kFew = 8;
   std::vector<AcDbObjectId> chosen;
   std::set<AcDbObjectId> seen;
   auto choose = [&chosen, &seen](AcDbObjectId id) {
+    if (seen.empty() && chosen.size() < kFew) {
+      if (std::find(chosen.begin(), chosen.end(), id) == chosen.end()) chosen.push_back(id);
+      return;
+    }
+    if (seen.empty()) seen.insert(chosen.begin(), chosen.end());
     if (seen.insert(id).second) chosen.push_back(id);
   };
   for (;;) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emulator/commands/command_token.h"
@@ -37,7 +38,9 @@ enum class NumberRule { Any, NonZero, Positive };
 
 class CommandInput {
  public:
-  CommandInput(Session& session, std::string commandName, std::deque<Token>& given);
+  // echo: CMDECHO as the command starts. Nothing the command does before its
+  // given answers have run out can change it, so it is read once.
+  CommandInput(Session& session, std::string commandName, std::deque<Token>& given, bool echo);
 
   Session& session() { return session_; }
   // The command's name as the registry knows it ("BOX", "-INSERT").
@@ -48,22 +51,22 @@ class CommandInput {
     bool given = false;  // false: typed on the command line
   };
   // The next answer as it comes; Esc is returned, not thrown.
-  Reply next(const std::string& prompt);
+  Reply next(std::string_view prompt);
 
   // A point in the current UCS: a point, a list of numbers, or "x,y[,z]".
-  AcGePoint3d point(const std::string& prompt);
+  AcGePoint3d point(std::string_view prompt);
   // As point, or nothing on Enter.
-  std::optional<AcGePoint3d> pointOrEnter(const std::string& prompt);
+  std::optional<AcGePoint3d> pointOrEnter(std::string_view prompt);
   // A number; Enter gives defaultValue when there is one.
-  double number(const std::string& prompt, NumberRule rule = NumberRule::Any,
+  double number(std::string_view prompt, NumberRule rule = NumberRule::Any,
                 std::optional<double> defaultValue = std::nullopt);
   // A word (a name, a file name); never empty.
-  std::string word(const std::string& prompt);
+  std::string word(std::string_view prompt);
   // Objects of model space until Enter, in the order chosen, each once:
   // entity names, points that pick (the object of model space under the
   // point), "L" / "Last" (the last entity) and "All" (every entity of model
   // space), with or without "_".
-  std::vector<AcDbObjectId> selectObjects(const std::string& prompt);
+  std::vector<AcDbObjectId> selectObjects(std::string_view prompt);
 
   // Cancels the command with message printed (RTERROR).
   [[noreturn]] void fail(const std::string& message);
@@ -73,15 +76,16 @@ class CommandInput {
  private:
   // A given answer that does not fit: prints prompt, answer and reason and
   // cancels; a typed one prints the reason and the question is asked again.
-  void reject(const std::string& prompt, const Reply& reply, const std::string& reason);
+  void reject(std::string_view prompt, const Reply& reply, const std::string& reason);
   bool echoing() const;
   bool selectByKeyword(const std::string& text, const std::function<void(AcDbObjectId)>& choose);
-  std::optional<AcGePoint3d> readPoint(const std::string& prompt, bool enterEnds);
-  std::optional<AcDbObjectId> entityOfName(const std::string& prompt, const Reply& reply);
+  std::optional<AcGePoint3d> readPoint(std::string_view prompt, bool enterEnds);
+  std::optional<AcDbObjectId> entityOfName(std::string_view prompt, const Reply& reply);
 
   Session& session_;
   std::string name_;
   std::deque<Token>& given_;
+  bool echo_;
 };
 
 // A decimal number as typed (blanks around it allowed); nothing otherwise.

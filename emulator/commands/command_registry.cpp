@@ -48,6 +48,11 @@ std::optional<CommandHandler> findCommand(const std::string& name) {
   return it->second;
 }
 
+const CommandHandler* commandOfKey(const std::string& key) {
+  auto it = registry().find(key);
+  return it == registry().end() ? nullptr : &it->second;
+}
+
 std::vector<std::string> commandNames() {
   std::vector<std::string> names;
   for (const auto& entry : registry()) names.push_back(entry.first);

@@ -29,6 +29,9 @@ std::string normalizeCommandName(const std::string& name);
 void registerCommand(const std::string& name, CommandHandler handler);
 // The handler of name (any spelling above), or nothing.
 std::optional<CommandHandler> findCommand(const std::string& name);
+// The handler of a name already normalized, or null; valid until a command
+// of that name is registered again.
+const CommandHandler* commandOfKey(const std::string& key);
 // The normalized names of every command, sorted.
 std::vector<std::string> commandNames();
 

@@ -12,8 +12,7 @@ namespace nbemu::commands {
 
 namespace {
 
-std::string shownName(const Token& token) {
-  std::string key = token.kind == Token::Kind::Text ? normalizeCommandName(token.text) : "";
+std::string shownName(const Token& token, const std::string& key) {
   return key.empty() ? echoText(token) : key;
 }
 
@@ -21,21 +20,23 @@ std::string shownName(const Token& token) {
 
 int runCommands(Session& session, std::deque<Token> tokens) {
   while (!tokens.empty()) {
-    Token command = tokens.front();
+    Token command = std::move(tokens.front());
     tokens.pop_front();
     if (command.kind == Token::Kind::Enter) continue;
-    std::optional<CommandHandler> handler;
-    if (command.kind == Token::Kind::Text) handler = findCommand(command.text);
-    if (!handler) {
-      session.transcript().write("\nUnknown command \"" + shownName(command) +
+    std::string key = command.kind == Token::Kind::Text ? normalizeCommandName(command.text) : "";
+    const CommandHandler* found = key.empty() ? nullptr : commandOfKey(key);
+    if (!found) {
+      session.transcript().write("\nUnknown command \"" + shownName(command, key) +
                                  "\".  Press F1 for help.");
       return RTERROR;
     }
-    CommandInput input(session, normalizeCommandName(command.text), tokens);
-    if (session.systemVariables().shortValue("CMDECHO") != 0)
-      session.transcript().write("\nCommand: " + echoText(command));
+    // A copy: the handler may register commands itself.
+    const CommandHandler handler = *found;
+    const bool echo = session.systemVariables().shortValue("CMDECHO") != 0;
+    if (echo) session.transcript().write("\nCommand: " + echoText(command));
+    CommandInput input(session, std::move(key), tokens, echo);
     try {
-      (*handler)(input);
+      handler(input);
     } catch (const CommandCancelled& cancelled) {
       return cancelled.status;
     } catch (const std::exception& e) {
