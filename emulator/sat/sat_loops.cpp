@@ -47,54 +47,54 @@ bool forwardOrReversed(const TopoDS_Shape& s) {
 // first starts. The kernel's builders store a closed wire so; the wire
 // explorer then gives the edges in the stored order (so on every wire of
 // the plates and shared models), and its maps of the face are not needed.
-bool chainsAsStored(const std::vector<FaceEdge>& edges) {
-  if (edges.empty()) return false;
-  for (std::size_t i = 0; i < edges.size(); ++i) {
+bool chainsAsStored(const FaceEdge* edges, std::size_t n) {
+  if (n == 0) return false;
+  for (std::size_t i = 0; i < n; ++i) {
     const FaceEdge& e = edges[i];
     if (!forwardOrReversed(e.edge) || e.start.IsNull() || e.end.IsNull()) return false;
     if (i > 0 && !e.start.IsSame(edges[i - 1].end)) return false;
   }
-  return edges.back().end.IsSame(edges.front().start);
+  return edges[n - 1].end.IsSame(edges[0].start);
 }
 
 }  // namespace
 
-// The edges of one boundary in the order they connect, in wire_.
+// The edges of one boundary in the order they connect, appended to all_.
 void FaceLoops::wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face) {
-  stored_.clear();
+  const std::size_t first = all_.size();
   for (TopoDS_Iterator e(wire); e.More(); e.Next())
-    if (e.Value().ShapeType() == TopAbs_EDGE) stored_.push_back(faceEdge(TopoDS::Edge(e.Value())));
-  wire_ = &stored_;
-  if (chainsAsStored(stored_)) return;
+    if (e.Value().ShapeType() == TopAbs_EDGE) all_.push_back(faceEdge(TopoDS::Edge(e.Value())));
+  const std::size_t n = all_.size() - first;
+  if (chainsAsStored(all_.data() + first, n)) return;
   ordered_.clear();
   for (BRepTools_WireExplorer e(wire, face); e.More(); e.Next())
     ordered_.push_back(faceEdge(e.Current()));
   // The explorer gives up on wires it cannot chain: take them as stored.
-  if (ordered_.size() == stored_.size()) wire_ = &ordered_;
+  if (ordered_.size() == n)
+    std::copy(ordered_.begin(), ordered_.end(), all_.begin() + static_cast<long>(first));
 }
 
-// The wire's runs of kept edges, appended to the runs.
-void FaceLoops::addRuns(const TopoDS_Face& face) {
-  const std::vector<FaceEdge>& edges = *wire_;
-  const std::size_t n = edges.size();
+// The runs of kept edges of the wire from first on, appended to the runs.
+void FaceLoops::addRuns(const TopoDS_Face& face, std::size_t first) {
+  const std::size_t n = all_.size() - first;
   // Each edge asked once: the seam test looks through the edge's curves.
   dropped_.assign(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
-    const TopoDS_Edge& e = edges[i].edge;
+    const TopoDS_Edge& e = all_[first + i].edge;
     dropped_[i] = !forwardOrReversed(e) || BRep_Tool::Degenerated(e) || isSeam(e, face);
   }
   // Start right after a dropped edge, so that no run wraps around.
-  std::size_t first = 0;
+  std::size_t start = 0;
   for (std::size_t i = 0; i < n; ++i)
-    if (dropped_[i]) first = i + 1;
+    if (dropped_[i]) start = i + 1;
   std::size_t runStart = runEdges_.size();
   for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t at = (first + k) % n;
+    const std::size_t at = (start + k) % n;
     if (dropped_[at]) {
       if (runEdges_.size() > runStart) runEnds_.push_back(runEdges_.size());
       runStart = runEdges_.size();
     } else {
-      runEdges_.push_back(edges[at]);
+      runEdges_.push_back(first + at);
     }
   }
   if (runEdges_.size() > runStart) runEnds_.push_back(runEdges_.size());
@@ -106,22 +106,24 @@ void FaceLoops::addRuns(const TopoDS_Face& face) {
 void FaceLoops::joinRuns() {
   const std::size_t runs = runEnds_.size();
   auto runBegin = [&](std::size_t r) { return r == 0 ? 0 : runEnds_[r - 1]; };
+  auto append = [&](std::size_t r) {
+    edges_.insert(edges_.end(), runEdges_.begin() + static_cast<long>(runBegin(r)),
+                  runEdges_.begin() + static_cast<long>(runEnds_[r]));
+  };
   joined_.assign(runs, 0);
   for (std::size_t r = 0; r < runs; ++r) {
     if (joined_[r]) continue;
     joined_[r] = 1;
     const std::size_t loopStart = edges_.size();
-    edges_.insert(edges_.end(), runEdges_.begin() + static_cast<long>(runBegin(r)),
-                  runEdges_.begin() + static_cast<long>(runEnds_[r]));
-    while (!edges_[loopStart].start.IsSame(edges_.back().end)) {
+    append(r);
+    while (!all_[edges_[loopStart]].start.IsSame(all_[edges_.back()].end)) {
+      const TopoDS_Vertex& end = all_[edges_.back()].end;
       std::size_t next = r + 1;
-      while (next < runs &&
-             (joined_[next] || !runEdges_[runBegin(next)].start.IsSame(edges_.back().end)))
+      while (next < runs && (joined_[next] || !all_[runEdges_[runBegin(next)]].start.IsSame(end)))
         ++next;
       if (next == runs) break;
       joined_[next] = 1;
-      edges_.insert(edges_.end(), runEdges_.begin() + static_cast<long>(runBegin(next)),
-                    runEdges_.begin() + static_cast<long>(runEnds_[next]));
+      append(next);
     }
     ends_.push_back(edges_.size());
   }
@@ -129,7 +131,7 @@ void FaceLoops::joinRuns() {
 
 void FaceLoops::clear() {
   wires_.clear();
-  stored_.clear();
+  all_.clear();
   ordered_.clear();
   runEdges_.clear();
   runEnds_.clear();
@@ -151,8 +153,9 @@ void FaceLoops::find(const TopoDS_Face& face) {
                     wires_.begin() + static_cast<long>(i) + 1);
   }
   for (const TopoDS_Wire& wire : wires_) {
+    const std::size_t first = all_.size();
     wireEdges(wire, face);
-    addRuns(face);
+    addRuns(face, first);
   }
   joinRuns();
 }

@@ -32,26 +32,29 @@ class FaceLoops {
   // No loops, no shapes held; the buffers kept.
   void clear();
   std::size_t count() const { return ends_.size(); }
-  // Loop i's edges in order: [begin(i), end(i)).
-  const FaceEdge* begin(std::size_t i) const { return edges_.data() + (i == 0 ? 0 : ends_[i - 1]); }
-  const FaceEdge* end(std::size_t i) const { return edges_.data() + ends_[i]; }
+  // The number of edges of loop i, and its edge c.
+  std::size_t size(std::size_t i) const { return ends_[i] - (i == 0 ? 0 : ends_[i - 1]); }
+  const FaceEdge& edge(std::size_t i, std::size_t c) const {
+    return all_[edges_[(i == 0 ? 0 : ends_[i - 1]) + c]];
+  }
 
  private:
   void wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face);
-  void addRuns(const TopoDS_Face& face);
+  void addRuns(const TopoDS_Face& face, std::size_t first);
   void joinRuns();
 
   std::vector<TopoDS_Wire> wires_;
-  std::vector<FaceEdge> stored_, ordered_;  // one wire's edges
-  const std::vector<FaceEdge>* wire_ = nullptr;
+  // Every wire's edges, one wire after another; the runs and loops below
+  // are places in it.
+  std::vector<FaceEdge> all_;
+  std::vector<FaceEdge> ordered_;  // one wire's edges as the explorer chains them
   std::vector<char> dropped_;
-  // The runs between dropped edges, one after another; a run ends at
+  // The runs between dropped edges, one after another; run r ends at
   // runEnds_[r].
-  std::vector<FaceEdge> runEdges_;
-  std::vector<std::size_t> runEnds_;
+  std::vector<std::size_t> runEdges_, runEnds_;
   std::vector<char> joined_;
-  std::vector<FaceEdge> edges_;
-  std::vector<std::size_t> ends_;
+  // The loops' edges, one loop after another; loop i ends at ends_[i].
+  std::vector<std::size_t> edges_, ends_;
 };
 
 }  // namespace nbemu::sat

@@ -222,17 +222,17 @@ class BodyWriter {
     table_.set(id, faceRecord);
 
     for (std::size_t l = 0; l < loopCount; ++l) {
-      const FaceEdge* chain = loops.begin(l);
-      const int count = static_cast<int>(loops.end(l) - chain);
+      const int count = static_cast<int>(loops.size(l));
       const int loopId = loopIds + static_cast<int>(l);
       const int ids = reserveRun(static_cast<std::size_t>(count));
       table_.set(loopId, record("loop").ptr(nextOf(loopIds, loopCount, l)).ptr(ids).ptr(id));
       for (int c = 0; c < count; ++c) {
-        std::optional<int> edge = edgeOf(chain[c]);
+        const FaceEdge& met = loops.edge(l, static_cast<std::size_t>(c));
+        std::optional<int> edge = edgeOf(met);
         if (!edge) return false;
         const int index = static_cast<int>(b_.coedges.size());
         b_.coedges.push_back({ids + c, ids + (c + 1) % count, ids + (c + count - 1) % count, loopId,
-                              *edge, chain[c].edge.Orientation() == TopAbs_REVERSED, -1});
+                              *edge, met.edge.Orientation() == TopAbs_REVERSED, -1});
         Edge& e = b_.edges[static_cast<std::size_t>(*edge)];
         if (e.lastCoedge >= 0)
           b_.coedges[static_cast<std::size_t>(e.lastCoedge)].nextOnEdge = index;
