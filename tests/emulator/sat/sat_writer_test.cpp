@@ -4,6 +4,7 @@
 // every shared model.
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -23,10 +24,13 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Cone.hxx>
 #include <gp_Elips.hxx>
+#include <gp_Trsf.hxx>
 
 #include <cmath>
 #include <memory>
@@ -163,9 +167,22 @@ struct ConeCase {
   TopoDS_Shape shape;
 };
 
+// Placed by a location of the shape, not in its geometry: the writer must
+// take the placement in.
+TopoDS_Shape placed(const TopoDS_Shape& shape) {
+  gp_Trsf turn;
+  turn.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 0.3)), 0.7);
+  gp_Trsf shift;
+  shift.SetTranslation(gp_Vec(10.5, -3.25, 7));
+  return shape.Moved(TopLoc_Location(shift * turn));
+}
+
 TEST(SatWriter, ConeSurfacesCarryTheKernelsAxisRadiusAndAngle) {
   const gp_Ax2 tilted(gp_Pnt(1, 2, 3), gp_Dir(0, 1, 1), gp_Dir(1, 0, 0));
   const ConeCase cases[] = {
+      {"placed cylinder", placed(BRepPrimAPI_MakeCylinder(4, 5).Shape())},
+      {"placed cone to an apex", placed(BRepPrimAPI_MakeCone(3, 0, 5).Shape())},
+      {"placed hole", placed(plateWithHole())},
       {"cylinder", BRepPrimAPI_MakeCylinder(tilted, 4, 5).Shape()},
       {"widening cone", BRepPrimAPI_MakeCone(tilted, 2, 6, 5).Shape()},
       {"narrowing cone", BRepPrimAPI_MakeCone(tilted, 6, 2, 5).Shape()},
@@ -271,6 +288,23 @@ TEST(SatWriter, CirclesAndEllipsesAreEllipseCurves) {
   }
   EXPECT_EQ(cylinder.ofType("loop").size(), 4u) << "two caps, and two loops on the side";
   EXPECT_EQ(cylinder.ofType("edge").size(), 2u) << "no seam edge";
+  // Placed by a location: each circle where the kernel puts it.
+  const TopoDS_Shape moved =
+      placed(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 0, 0), gp::DZ()), 3, 8).Shape());
+  std::vector<gp_Circ> circles;
+  for (TopExp_Explorer e(moved, TopAbs_EDGE); e.More(); e.Next())
+    if (BRepAdaptor_Curve c(TopoDS::Edge(e.Current())); c.GetType() == GeomAbs_Circle)
+      circles.push_back(c.Circle());
+  const SatText movedSat = satOf(moved);
+  ASSERT_EQ(movedSat.ofType("ellipse-curve").size(), 2u);
+  for (const SatRecord* e : movedSat.ofType("ellipse-curve")) {
+    std::vector<double> v = firstReals(*e, 10);
+    bool found = false;
+    for (const gp_Circ& c : circles)
+      found = found || (c.Location().Distance(pnt(v, 0)) < 1e-12 &&
+                        vec(v, 3).IsParallel(gp_Vec(c.Axis().Direction()), 1e-12));
+    EXPECT_TRUE(found) << e->line;
+  }
 
   // A planar face bounded by one ellipse.
   const gp_Elips ellipse(gp_Ax2(gp_Pnt(1, 1, 1), gp::DZ(), gp::DY()), 6, 2);
