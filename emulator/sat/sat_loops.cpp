@@ -81,7 +81,8 @@ void FaceLoops::addRuns(const TopoDS_Face& face, std::size_t first) {
   dropped_.assign(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const TopoDS_Edge& e = all_[first + i].edge;
-    dropped_[i] = !forwardOrReversed(e) || BRep_Tool::Degenerated(e) || isSeam(e, face);
+    dropped_[i] =
+        static_cast<char>(!forwardOrReversed(e) || BRep_Tool::Degenerated(e) || isSeam(e, face));
   }
   // Start right after a dropped edge, so that no run wraps around.
   std::size_t start = 0;
