@@ -1,5 +1,6 @@
 // ads_command and ads_cmd: host commands run from a module, to their end.
 #include <cstdarg>
+#include <utility>
 
 #include "emulator/commands/command_arguments.h"
 #include "emulator/commands/command_runner.h"
@@ -74,9 +75,9 @@ bool readValues(int type, va_list& ap, std::vector<TypedValue>& values, std::str
   return true;
 }
 
-int run(Session& session, const char* function, const std::vector<TypedValue>& values) {
+int run(Session& session, const char* function, std::vector<TypedValue>&& values) {
   std::string error;
-  auto tokens = nbemu::commands::tokensOf(values, error);
+  auto tokens = nbemu::commands::tokensOf(std::move(values), error);
   if (!tokens) {
     session.transcript().write(std::string("\n; ") + function + ": " + error);
     return RTERROR;
@@ -101,7 +102,7 @@ int ads_command(int rtype, ...) {
     session.transcript().write("\n; ads_command: " + error);
     return RTERROR;
   }
-  return run(session, "ads_command", values);
+  return run(session, "ads_command", std::move(values));
 }
 
 int ads_cmd(const resbuf* args) {
@@ -113,5 +114,5 @@ int ads_cmd(const resbuf* args) {
     session.transcript().write("\n; ads_cmd: " + error);
     return RTERROR;
   }
-  return run(session, "ads_cmd", *values);
+  return run(session, "ads_cmd", std::move(*values));
 }

@@ -1,5 +1,7 @@
 #include "emulator/commands/command_arguments.h"
 
+#include <utility>
+
 namespace nbemu::commands {
 
 namespace {
@@ -19,14 +21,13 @@ std::string typeError(short type) {
 
 }  // namespace
 
-std::optional<std::deque<Token>> tokensOf(const std::vector<TypedValue>& values,
-                                          std::string& error) {
+std::optional<std::deque<Token>> tokensOf(std::vector<TypedValue>&& values, std::string& error) {
   std::deque<Token> tokens;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const TypedValue& v = values[i];
     switch (v.type) {
       case RTSTR:
-        tokens.push_back(Token::ofText(v.text));
+        tokens.push_back(Token::ofText(std::move(values[i].text)));
         break;
       case RTREAL:
       case RTANG:

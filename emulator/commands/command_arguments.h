@@ -26,10 +26,9 @@ struct TypedValue {
   std::int32_t name[2] = {0, 0};
 };
 
-// The tokens of the values; nothing, with the reason in error, for a value
-// no command can take.
-std::optional<std::deque<Token>> tokensOf(const std::vector<TypedValue>& values,
-                                          std::string& error);
+// The tokens of the values (their texts moved into them); nothing, with the
+// reason in error, for a value no command can take.
+std::optional<std::deque<Token>> tokensOf(std::vector<TypedValue>&& values, std::string& error);
 
 // The values of a result-buffer chain (ads_cmd); nothing, with the reason
 // in error, for a node of a type without a command value.

@@ -60,7 +60,7 @@ CommandInput::CommandInput(Session& session, std::string commandName, std::deque
 
 CommandInput::Reply CommandInput::next(std::string_view prompt) {
   if (!given_.empty()) {
-    Reply reply{given_.front(), true};
+    Reply reply{std::move(given_.front()), true};
     given_.pop_front();
     // With command echo on the host shows each given answer after its prompt.
     if (echoing()) session_.transcript().write(std::string(prompt) + echoText(reply.token));
@@ -159,7 +159,7 @@ std::string CommandInput::word(std::string_view prompt) {
   for (;;) {
     Reply reply = next(prompt);
     if (reply.token.kind == Token::Kind::Escape) cancel();
-    if (reply.token.kind == Token::Kind::Text) return reply.token.text;
+    if (reply.token.kind == Token::Kind::Text) return std::move(reply.token.text);
     reject(prompt, reply, "\nA name is required.");
   }
 }
