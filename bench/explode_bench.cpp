@@ -5,7 +5,8 @@
 //   kernel  the subentity entities: each face once, each face's edges three
 //           times (the collection, the points, the straight edges);
 //   sat     each curved face written as SAT to the file and read back,
-//           and apart the text, the file and the reading of each face;
+//           and apart the text, the file and the reading of each face,
+//           and the export command run by a module beside its file alone;
 // The module's own share is whole - kernel - sat. Each must grow linearly
 // with the face count (the Complexity fits).
 #include <benchmark/benchmark.h>
@@ -117,6 +118,33 @@ void satShare(benchmark::State& state, const TopoDS_Shape& shape, SatSteps steps
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// What an export costs on top of its file: ACISOUT run by a module with
+// ads_command on one curved face (its text written once, then kept by the
+// writer), beside the file replaced with that same text alone.
+void satCommand(benchmark::State& state, bool command) {
+  const std::vector<TopoDS_Shape> curved = curvedFaces(nbbench::plate(16));
+  if (curved.empty()) return state.SkipWithError("no curved face");
+  Host host(curved.front());
+  if (!host.ok) return state.SkipWithError("module not loaded");
+  const lisp::Value face = host.session.lisp().getVariable("plate");
+  const ads_name name = {face.ename()[0], face.ename()[1]};
+  const std::string path = nbbench::callsInstallFolder() + "nb_sat.sat";
+  std::string error;
+  const std::string text = nbemu::sat::writeSat({curved.front()}, error).value_or("");
+  for (auto _ : state) {
+    const bool ok = command ? ads_command(RTSTR, "_.ACISOUT", RTENAME, name, RTSTR, "", RTSTR,
+                                          path.c_str(), 0) == RTNORM
+                            : nbemu::sat::replaceFile(path, text, error);
+    if (!ok) return state.SkipWithError("not written");
+  }
+}
+void BM_SatCommand(benchmark::State& state) {
+  satCommand(state, true);
+}
+void BM_SatCommandFile(benchmark::State& state) {
+  satCommand(state, false);
+}
+
 void BM_ExplodePlate(benchmark::State& state) {
   explodeWhole(state, nbbench::plate(static_cast<int>(state.range(0))));
   state.SetComplexityN(state.range(0));
@@ -170,6 +198,8 @@ BENCHMARK(BM_SatSharePlate)->Apply(plateSizes);
 BENCHMARK(BM_SatTextPlate)->Arg(2006)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SatFilePlate)->Arg(2006)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SatReadPlate)->Arg(2006)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SatCommand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SatCommandFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExplodeModel)->Apply(models);
 BENCHMARK(BM_KernelShareModel)->Apply(models);
 BENCHMARK(BM_SatShareModel)->Apply(models);
