@@ -105,6 +105,12 @@ const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
   return data;
 }
 
+void Geometry::mapFaceAlone(int index) const {
+  const std::shared_ptr<FaceData>& data = faceData(index);
+  if (!data || data->aloneIndex() || wholeFace()) return;
+  data->aloneIndex() = GeometryIndex::ofFace(maps(), index);
+}
+
 void Geometry::shareFaceData(const std::shared_ptr<FaceData>& data) {
   // Only a geometry that is that very face takes it; it needs no maps.
   if (!data || !shape_.IsEqual(data->face())) return;

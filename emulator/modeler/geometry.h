@@ -66,6 +66,11 @@ class Geometry {
   // own geometry, the face alone), and with it the face's maps and boxes.
   const std::shared_ptr<FaceData>& faceData(int index) const;
   void shareFaceData(const std::shared_ptr<FaceData>& data);
+  // Gives the data of face index the maps of that face alone, unless it has
+  // them: made from what this shape's own maps met on the face, so that the
+  // face's edges are not walked again and their kinds are worked out once
+  // for every face that meets them.
+  void mapFaceAlone(int index) const;
 
   // The shape's tight box (cached); void for an empty shape.
   const Bnd_Box& extents() const;
