@@ -89,9 +89,16 @@ bool endPoints(const TopoDS_Edge& edge, gp_Pnt& start, gp_Pnt& end) {
 }
 
 bool isClosed(const TopoDS_Edge& edge) {
+  if (edge.IsNull()) return false;
+  TopoDS_Vertex first, last;
+  TopExp::Vertices(edge, first, last, true);
+  if (!first.IsNull() && !last.IsNull()) {
+    // The end points are the vertices' (as endPoints reads them).
+    if (first.IsSame(last)) return true;
+    return BRep_Tool::Pnt(first).Distance(BRep_Tool::Pnt(last)) <= BRep_Tool::Tolerance(edge);
+  }
   gp_Pnt start, end;
   if (!endPoints(edge, start, end)) return false;
-  TopoDS_Vertex first, last;
   TopExp::Vertices(edge, first, last);
   if (!first.IsNull() && first.IsSame(last)) return true;
   return start.Distance(end) <= BRep_Tool::Tolerance(edge);
