@@ -155,7 +155,7 @@ GeometryIndex::GeometryIndex(const TopoDS_Shape& shape) {
 std::shared_ptr<GeometryIndex> GeometryIndex::ofFace(const GeometryIndex& solid, int index) {
   if (solid.alone_ || index < 1 || static_cast<std::size_t>(index) >= solid.faceUseStart_.size())
     return nullptr;
-  std::shared_ptr<GeometryIndex> face(new GeometryIndex());
+  auto face = std::make_shared<GeometryIndex>(Alone());
   face->alone_ = true;
   face->face_ = solid.face(index);
   const auto begin =
@@ -173,9 +173,8 @@ std::shared_ptr<GeometryIndex> GeometryIndex::ofFace(const GeometryIndex& solid,
     }
     if (code & 4) continue;  // this face's seam
     const auto slot = static_cast<std::size_t>(code / 8 - 1);
-    TopoDS_Edge edge = solid.edges_[slot];
-    edge.Orientation(static_cast<TopAbs_Orientation>(code % 4));
-    face->edges_.push_back(edge);
+    face->edges_.emplace_back(solid.edges_[slot])
+        .Orientation(static_cast<TopAbs_Orientation>(code % 4));
     face->kindSlots_.push_back(static_cast<int>(slot));
   }
   if (!solid.kinds_)

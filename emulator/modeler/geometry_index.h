@@ -32,6 +32,9 @@ class GeometryIndex {
   // the walk cannot tell (solid is itself a face alone, or the face holds
   // an edge solid leaves out that the face alone keeps).
   static std::shared_ptr<GeometryIndex> ofFace(const GeometryIndex& solid, int index);
+  // An empty index of a face alone, for ofFace to fill.
+  struct Alone {};
+  explicit GeometryIndex(Alone) {}
   GeometryIndex(const GeometryIndex&) = delete;
   GeometryIndex& operator=(const GeometryIndex&) = delete;
 
@@ -68,7 +71,6 @@ class GeometryIndex {
   struct BoxIndex {
     std::unique_ptr<BoxGrid> grid;  // null: few boxes, scanned
   };
-  GeometryIndex() = default;
   void mapFace(const TopoDS_Face& face);
   static void buildIndex(const std::vector<Bnd_Box>& boxes, BoxIndex& index);
   static std::vector<int> near(const std::vector<Bnd_Box>& boxes, const BoxIndex& index,
