@@ -86,9 +86,10 @@ class GeometryIndex {
   mutable std::shared_ptr<std::vector<signed char>> kinds_;
   std::vector<int> kindSlots_;  // empty: edge i at slot i - 1
   // What the walk met on each face: face f's first uses of its edges at
-  // [faceUseStart_[f - 1], faceUseStart_[f]), each (edge index in edges_,
-  // 0 when left out) * 8 + orientation, plus 4 when the face uses that edge
-  // both ways. Empty for a face alone.
+  // [faceUseStart_[f - 1], faceUseStart_[f]), each (1-based index in
+  // edges_) * 8 + orientation, plus 4 when the face uses that edge both
+  // ways; an edge left out of edges_ is -8 (degenerated) or -16 (a seam)
+  // less that. Empty for a face alone.
   std::vector<int> faceUseStart_;
   std::vector<int> faceUses_;
   mutable bool boxed_ = false;
