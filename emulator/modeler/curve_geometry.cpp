@@ -38,6 +38,21 @@ bool reversed(const TopoDS_Edge& edge) {
 
 Kind kindOf(const TopoDS_Edge& edge) {
   try {
+    // The curve's own type tells, as the adaptor reads it (through the
+    // trims to the basis curve), without building the adaptor; an edge with
+    // no 3D curve is read through the adaptor, from its curve on a surface.
+    TopLoc_Location location;
+    double first = 0, last = 0;
+    Handle(Geom_Curve) basis = BRep_Tool::Curve(edge, location, first, last);
+    while (!basis.IsNull() && basis->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+      basis = Handle(Geom_TrimmedCurve)::DownCast(basis)->BasisCurve();
+    if (!basis.IsNull()) {
+      const Handle(Standard_Type)& type = basis->DynamicType();
+      if (type == STANDARD_TYPE(Geom_Line)) return Kind::kLine;
+      if (type == STANDARD_TYPE(Geom_Circle)) return isClosed(edge) ? Kind::kCircle : Kind::kArc;
+      if (type == STANDARD_TYPE(Geom_Ellipse)) return Kind::kEllipse;
+      return Kind::kOther;
+    }
     BRepAdaptor_Curve curve(edge);
     switch (curve.GetType()) {
       case GeomAbs_Line:
@@ -74,9 +89,16 @@ bool endPoints(const TopoDS_Edge& edge, gp_Pnt& start, gp_Pnt& end) {
 }
 
 bool isClosed(const TopoDS_Edge& edge) {
+  if (edge.IsNull()) return false;
+  TopoDS_Vertex first, last;
+  TopExp::Vertices(edge, first, last, true);
+  if (!first.IsNull() && !last.IsNull()) {
+    // The end points are the vertices' (as endPoints reads them).
+    if (first.IsSame(last)) return true;
+    return BRep_Tool::Pnt(first).Distance(BRep_Tool::Pnt(last)) <= BRep_Tool::Tolerance(edge);
+  }
   gp_Pnt start, end;
   if (!endPoints(edge, start, end)) return false;
-  TopoDS_Vertex first, last;
   TopExp::Vertices(edge, first, last);
   if (!first.IsNull() && first.IsSame(last)) return true;
   return start.Distance(end) <= BRep_Tool::Tolerance(edge);

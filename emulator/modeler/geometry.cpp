@@ -32,6 +32,7 @@ void Geometry::setShape(const TopoDS_Shape& shape) {
   faceData_.clear();
   extents_.reset();
   area_.reset();
+  endsKnown_ = -1;
 }
 
 void Geometry::setShape(const TopoDS_Shape& shape, const Geometry& from) {
@@ -105,6 +106,12 @@ const std::shared_ptr<FaceData>& Geometry::faceData(int index) const {
   return data;
 }
 
+void Geometry::mapFaceAlone(int index) const {
+  const std::shared_ptr<FaceData>& data = faceData(index);
+  if (!data || data->aloneIndex() || wholeFace()) return;
+  data->aloneIndex() = GeometryIndex::ofFace(maps(), index);
+}
+
 void Geometry::shareFaceData(const std::shared_ptr<FaceData>& data) {
   // Only a geometry that is that very face takes it; it needs no maps.
   if (!data || !shape_.IsEqual(data->face())) return;
@@ -116,6 +123,18 @@ const FaceData* Geometry::wholeFace() const {
   if (faceData_.empty() || !faceData_.front() || !shape_.IsEqual(faceData_.front()->face()))
     return nullptr;
   return faceData_.front().get();
+}
+
+bool Geometry::edgeEnds(gp_Pnt& start, gp_Pnt& end) const {
+  if (endsKnown_ < 0)
+    endsKnown_ = !shape_.IsNull() && shape_.ShapeType() == TopAbs_EDGE &&
+                         curves::endPoints(TopoDS::Edge(shape_), ends_[0], ends_[1])
+                     ? 1
+                     : 0;
+  if (endsKnown_ == 0) return false;
+  start = ends_[0];
+  end = ends_[1];
+  return true;
 }
 
 const Bnd_Box& Geometry::extents() const {

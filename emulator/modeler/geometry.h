@@ -66,6 +66,15 @@ class Geometry {
   // own geometry, the face alone), and with it the face's maps and boxes.
   const std::shared_ptr<FaceData>& faceData(int index) const;
   void shareFaceData(const std::shared_ptr<FaceData>& data);
+  // Gives the data of face index the maps of that face alone, unless it has
+  // them: made from what this shape's own maps met on the face, so that the
+  // face's edges are not walked again and their kinds are worked out once
+  // for every face that meets them.
+  void mapFaceAlone(int index) const;
+
+  // The first and last point of an edge shape in its own sense
+  // (curves::endPoints), worked out once; false for any other shape.
+  bool edgeEnds(gp_Pnt& start, gp_Pnt& end) const;
 
   // The shape's tight box (cached); void for an empty shape.
   const Bnd_Box& extents() const;
@@ -93,6 +102,8 @@ class Geometry {
   mutable std::vector<std::shared_ptr<FaceData>> faceData_;
   mutable std::optional<Bnd_Box> extents_;
   mutable std::optional<double> area_;
+  mutable signed char endsKnown_ = -1;  // -1: not yet asked; 0: none
+  mutable gp_Pnt ends_[2];
 };
 
 }  // namespace nbemu

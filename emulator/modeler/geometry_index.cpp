@@ -27,26 +27,39 @@ struct EdgeUse {
 
 // The edges of the faces numbered as the walk meets them first (as the
 // kernel's map of the shape's edges numbers them when every edge lies on
-// a face), with their uses.
+// a face), with their uses; and each face's first uses of its edges, as
+// (walked index) * 8 + orientation, plus 4 when that face uses the edge
+// both ways, from faceStart[f - 1] on.
 void walkFaceEdges(const TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
-                   std::vector<EdgeUse>& uses) {
+                   std::vector<EdgeUse>& uses, std::vector<int>& faceStart,
+                   std::vector<int>& firstUses) {
   std::vector<std::pair<int, bool>> met;  // (edge index, forward) on one face
   TopExp_Explorer e;
+  faceStart.reserve(static_cast<std::size_t>(faces.Extent()) + 1);
   for (int f = 1; f <= faces.Extent(); ++f) {
     met.clear();
+    const std::size_t start = firstUses.size();
+    faceStart.push_back(static_cast<int>(start));
     for (e.Init(faces(f), TopAbs_EDGE); e.More(); e.Next()) {
       const int index = edges.Add(e.Current());
       if (static_cast<std::size_t>(index) > uses.size()) uses.emplace_back();
       std::vector<int>& on = uses[static_cast<std::size_t>(index - 1)].faces;
-      if (on.empty() || on.back() != f) on.push_back(f);
       const TopAbs_Orientation o = e.Current().Orientation();
+      if (on.empty() || on.back() != f) {
+        on.push_back(f);
+        firstUses.push_back(index * 8 + static_cast<int>(o));
+      }
       if (o == TopAbs_FORWARD || o == TopAbs_REVERSED) met.emplace_back(index, o == TopAbs_FORWARD);
     }
     std::sort(met.begin(), met.end());
     for (std::size_t k = 1; k < met.size(); ++k)
-      if (met[k].first == met[k - 1].first && met[k].second != met[k - 1].second)
+      if (met[k].first == met[k - 1].first && met[k].second != met[k - 1].second) {
         uses[static_cast<std::size_t>(met[k].first - 1)].seam = true;
+        for (std::size_t u = start; u < firstUses.size(); ++u)
+          if (firstUses[u] / 8 == met[k].first) firstUses[u] |= 4;
+      }
   }
+  faceStart.push_back(static_cast<int>(firstUses.size()));
 }
 }  // namespace
 
@@ -105,7 +118,7 @@ GeometryIndex::GeometryIndex(const TopoDS_Shape& shape) {
   TopExp::MapShapes(shape, TopAbs_FACE, faces_);
   TopTools_IndexedMapOfShape walked(1, new NCollection_IncAllocator());
   std::vector<EdgeUse> uses;
-  walkFaceEdges(faces_, walked, uses);
+  walkFaceEdges(faces_, walked, uses, faceUseStart_, faceUses_);
   // An edge on no face (a wire beside a solid) comes elsewhere in the
   // kernel's order: then the kernel's map gives the order.
   TopTools_IndexedMapOfShape all;
@@ -115,14 +128,59 @@ GeometryIndex::GeometryIndex(const TopoDS_Shape& shape) {
   const TopTools_IndexedMapOfShape& order = freeEdges ? all : walked;
   edges_.reserve(static_cast<std::size_t>(order.Extent()));
   edgeFaces_.reserve(static_cast<std::size_t>(order.Extent()));
+  // Where each walked edge went in edges_ (its 1-based index there), or
+  // why it was left out.
+  constexpr int kDegenerated = -1, kSeam = -2;
+  std::vector<int> placed(uses.size() + 1, kSeam);
   for (int i = 1; i <= order.Extent(); ++i) {
     const TopoDS_Edge& edge = TopoDS::Edge(order(i));
     const int index = freeEdges ? walked.FindIndex(edge) : i;
     EdgeUse* use = index > 0 ? &uses[static_cast<std::size_t>(index - 1)] : nullptr;
-    if (BRep_Tool::Degenerated(edge) || (use && use->seam)) continue;
+    const bool degenerated = BRep_Tool::Degenerated(edge);
+    if (degenerated || (use && use->seam)) {
+      if (index > 0 && degenerated) placed[static_cast<std::size_t>(index)] = kDegenerated;
+      continue;
+    }
     edges_.push_back(edge);
     edgeFaces_.push_back(use ? std::move(use->faces) : std::vector<int>());
+    if (index > 0) placed[static_cast<std::size_t>(index)] = static_cast<int>(edges_.size());
   }
+  // The first uses by the index in edges_ (or the reason it is not there).
+  for (int& code : faceUses_) {
+    const int at = placed[static_cast<std::size_t>(code / 8)];
+    code = at > 0 ? at * 8 + code % 8 : at * 8 - code % 8;
+  }
+}
+
+std::shared_ptr<GeometryIndex> GeometryIndex::ofFace(const GeometryIndex& solid, int index) {
+  if (solid.alone_ || index < 1 || static_cast<std::size_t>(index) >= solid.faceUseStart_.size())
+    return nullptr;
+  auto face = std::make_shared<GeometryIndex>(Alone());
+  face->alone_ = true;
+  face->face_ = solid.face(index);
+  const auto begin =
+      static_cast<std::size_t>(solid.faceUseStart_[static_cast<std::size_t>(index - 1)]);
+  const auto end = static_cast<std::size_t>(solid.faceUseStart_[static_cast<std::size_t>(index)]);
+  face->edges_.reserve(end - begin);
+  face->kindSlots_.reserve(end - begin);
+  for (std::size_t u = begin; u < end; ++u) {
+    const int code = solid.faceUses_[u];
+    if (code < 0) {
+      // Left out of the solid: a degenerated edge, or one a face uses both
+      // ways; the face alone keeps the latter unless it is that face.
+      if (-code / 8 == 1 || (-code % 8 & 4)) continue;
+      return nullptr;
+    }
+    if (code & 4) continue;  // this face's seam
+    const auto slot = static_cast<std::size_t>(code / 8 - 1);
+    face->edges_.emplace_back(solid.edges_[slot])
+        .Orientation(static_cast<TopAbs_Orientation>(code % 4));
+    face->kindSlots_.push_back(static_cast<int>(slot));
+  }
+  if (!solid.kinds_)
+    solid.kinds_ = std::make_shared<std::vector<signed char>>(solid.edges_.size(), -1);
+  face->kinds_ = solid.kinds_;
+  return face;
 }
 
 namespace {
@@ -244,10 +302,10 @@ std::vector<int> GeometryIndex::edgesNear(const gp_Pnt& point, double aperture) 
 }
 
 curves::Kind GeometryIndex::edgeKind(int index) const {
-  if (kinds_.empty()) kinds_.assign(edges_.size(), -1);
-  signed char& kind = kinds_[static_cast<std::size_t>(index - 1)];
-  if (kind < 0)
-    kind = static_cast<signed char>(curves::kindOf(edges_[static_cast<std::size_t>(index - 1)]));
+  if (!kinds_) kinds_ = std::make_shared<std::vector<signed char>>(edges_.size(), -1);
+  const auto at = static_cast<std::size_t>(index - 1);
+  signed char& kind = (*kinds_)[kindSlots_.empty() ? at : static_cast<std::size_t>(kindSlots_[at])];
+  if (kind < 0) kind = static_cast<signed char>(curves::kindOf(edges_[at]));
   return static_cast<curves::Kind>(kind);
 }
 

@@ -26,6 +26,15 @@ class GeometryIndex {
  public:
   // The maps of shape (not null); the boxes come on first use.
   explicit GeometryIndex(const TopoDS_Shape& shape);
+  // The maps of face index of solid as a shape of its own, from what the
+  // walk over solid's faces met: the same edges in the same order as the
+  // face alone lists them, each edge's kind shared with solid. Null when
+  // the walk cannot tell (solid is itself a face alone, or the face holds
+  // an edge solid leaves out that the face alone keeps).
+  static std::shared_ptr<GeometryIndex> ofFace(const GeometryIndex& solid, int index);
+  // An empty index of a face alone, for ofFace to fill.
+  struct Alone {};
+  explicit GeometryIndex(Alone) {}
   GeometryIndex(const GeometryIndex&) = delete;
   GeometryIndex& operator=(const GeometryIndex&) = delete;
 
@@ -72,7 +81,17 @@ class GeometryIndex {
   std::vector<TopoDS_Edge> edges_;
   std::vector<std::vector<int>> edgeFaces_;  // empty for a face alone
   bool alone_ = false;                       // a face alone: every edge is on face 1
-  mutable std::vector<signed char> kinds_;   // -1: not yet known
+  // Each edge's kind (-1: not yet known), by slot: a face made from a
+  // solid's index shares the solid's, at the slots of its edges there.
+  mutable std::shared_ptr<std::vector<signed char>> kinds_;
+  std::vector<int> kindSlots_;  // empty: edge i at slot i - 1
+  // What the walk met on each face: face f's first uses of its edges at
+  // [faceUseStart_[f - 1], faceUseStart_[f]), each (1-based index in
+  // edges_) * 8 + orientation, plus 4 when the face uses that edge both
+  // ways; an edge left out of edges_ is -8 (degenerated) or -16 (a seam)
+  // less that. Empty for a face alone.
+  std::vector<int> faceUseStart_;
+  std::vector<int> faceUses_;
   mutable bool boxed_ = false;
   mutable std::vector<Bnd_Box> faceBoxes_;
   mutable std::vector<Bnd_Box> edgeBoxes_;

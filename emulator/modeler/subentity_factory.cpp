@@ -60,6 +60,7 @@ AcDbEntity* entityForFace(const TopoDS_Face& face) {
 AcDbEntity* entityForFace(const Geometry& geometry, int index) {
   const std::shared_ptr<FaceData>& data = geometry.faceData(index);
   if (!data || data->face().IsNull()) return nullptr;
+  geometry.mapFaceAlone(index);
   AcDbEntity* entity =
       data->planar() ? withShape<AcDbRegion>(data->face()) : withShape<AcDbBody>(data->face());
   nbemu::geometryOf(*entity)->shareFaceData(data);

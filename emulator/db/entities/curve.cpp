@@ -36,8 +36,9 @@ Acad::ErrorStatus endPoint(const AcDbCurve& curve, bool start, AcGePoint3d& poin
     point = nbemu::occt::toAcGe(first);
     return Acad::eOk;
   }
-  const TopoDS_Edge edge = nbemu::curveEdge(curve);
-  if (edge.IsNull() || !nbemu::curves::endPoints(edge, first, last)) return Acad::eNotApplicable;
+  // Asked for both ends in turn: the geometry keeps them.
+  const nbemu::Geometry* g = nbemu::geometryOf(curve);
+  if (!g || !g->edgeEnds(first, last)) return Acad::eNotApplicable;
   point = nbemu::occt::toAcGe(start ? first : last);
   return Acad::eOk;
 }

@@ -1,7 +1,10 @@
 // What face and curve entities answer: region planes, normals and areas,
 // curve end and closest points, arcs; transforms, copies and extents.
 #include <cmath>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "emulator/modeler/geometry.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
@@ -132,6 +135,67 @@ TEST_F(ModelerTest, ACloneIsADeepCopyOfTheSameClass) {
   EntityPtr arcCopy(nbemu::modeler::cloneEntity(arc));
   ASSERT_TRUE(AcDbArc::cast(arcCopy.get()));
   EXPECT_NEAR(AcDbArc::cast(arcCopy.get())->endAngle(), 1, 1e-12);
+}
+
+// The ends a curve reports, asked again after each change: a point set, a
+// move, a zero-length line and back, a reversed edge of a solid's face.
+TEST_F(ModelerTest, CurveEndsFollowEveryChange) {
+  AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+  auto ends = [&] {
+    AcGePoint3d s, e;
+    EXPECT_EQ(line.getStartPoint(s), Acad::eOk);
+    EXPECT_EQ(line.getEndPoint(e), Acad::eOk);
+    return std::make_pair(s, e);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    AcGePoint3d start, end;
+  } steps[] = {
+      {"as made", [] {}, {0, 0, 0}, {10, 0, 0}},
+      {"end set",
+       [&] {
+         line.setEndPoint({4, 5, 6});
+       },
+       {0, 0, 0},
+       {4, 5, 6}},
+      {"moved",
+       [&] { line.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 1, 1))); },
+       {1, 1, 1},
+       {5, 6, 7}},
+      {"zero length",
+       [&] {
+         line.setEndPoint({1, 1, 1});
+       },
+       {1, 1, 1},
+       {1, 1, 1}},
+      {"start set",
+       [&] {
+         line.setStartPoint({-2, 0, 0});
+       },
+       {-2, 0, 0},
+       {1, 1, 1}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    ends();  // asked before the change too
+    step.change();
+    const auto [s, e] = ends();
+    expectNear(s, step.start);
+    expectNear(e, step.end);
+  }
+  // Each edge of a box's face runs the way the face uses it: end to start.
+  EntityPtr box(nbemu::modeler::makeBox({0, 0, 0}, {1, 2, 3}));
+  EntityPtr face = subent(*box, AcDb::kFaceSubentType, 1);
+  ASSERT_TRUE(face);
+  const std::vector<EntityPtr> edges = subents(*face, AcDb::kEdgeSubentType);
+  ASSERT_EQ(edges.size(), 4u);
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    AcGePoint3d end, nextStart;
+    ASSERT_EQ(AcDbCurve::cast(edges[k].get())->getEndPoint(end), Acad::eOk);
+    ASSERT_EQ(AcDbCurve::cast(edges[(k + 1) % 4].get())->getStartPoint(nextStart), Acad::eOk);
+    expectNear(end, nextStart);
+  }
 }
 
 }  // namespace

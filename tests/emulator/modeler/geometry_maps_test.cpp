@@ -173,6 +173,7 @@ TEST_F(ModelerTest, FaceEntitiesOfASolidNumberTheirFaceAsTheFaceAlone) {
       {"plate with a hole (a seam)", plateWithHole()},
       {"sphere (degenerated edges)", BRepPrimAPI_MakeSphere(4).Shape()},
       {"plate with twenty holes", plateWithHoles(20)},
+      {"line beside a box", lineBesideBox()},
       {"shared model", sharedModelShape("motor-bracket-2mm.step")},
   };
   for (const auto& c : cases) {
