@@ -1,21 +1,20 @@
 // The explode of a whole solid into described faces.
 #include <benchmark/benchmark.h>
 
-#include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_ElementarySurface.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
-#include <gp_Cone.hxx>
-#include <gp_Cylinder.hxx>
-#include <gp_Pln.hxx>
 
 #include <memory>
 
+#include "bench/calls/kernel_kinds.h"
 #include "bench/calls/subjects.h"
 
 namespace nbbench {
@@ -47,29 +46,33 @@ void describeFromKernel(const TopoDS_Face& face) {
     TopExp::Vertices(edge, first, last, true);
     ends.Add(first);
     ends.Add(last);
-    BRepAdaptor_Curve curve(edge);
     // The kind of entity the edge's copy becomes; a straight edge's ends.
-    const GeomAbs_CurveType type = curve.GetType();
+    const GeomAbs_CurveType type = curveType(edge);
     if (type == GeomAbs_Circle) benchmark::DoNotOptimize(first.IsSame(last));
     if (type == GeomAbs_Line) {
-      benchmark::DoNotOptimize(curve.Value(curve.FirstParameter()));
-      benchmark::DoNotOptimize(curve.Value(curve.LastParameter()));
+      benchmark::DoNotOptimize(BRep_Tool::Pnt(first));
+      benchmark::DoNotOptimize(BRep_Tool::Pnt(last));
     }
   }
   for (int v = 1; v <= ends.Extent(); ++v)
     benchmark::DoNotOptimize(BRep_Tool::Pnt(TopoDS::Vertex(ends(v))));
-  BRepAdaptor_Surface surface(face, false);
-  switch (surface.GetType()) {
+  // The surface's own placement, moved where the face puts it.
+  TopLoc_Location location;
+  const Handle(Geom_Surface) surface = basisSurface(face, location);
+  switch (surfaceType(surface)) {
     case GeomAbs_Plane:
-      benchmark::DoNotOptimize(surface.Plane().Position());
+      benchmark::DoNotOptimize(
+          Handle(Geom_ElementarySurface)::DownCast(surface)->Position().Transformed(location));
       break;
     case GeomAbs_Cylinder:
-      benchmark::DoNotOptimize(surface.Cylinder().Position());
-      benchmark::DoNotOptimize(surface.Cylinder().Radius());
+      benchmark::DoNotOptimize(
+          Handle(Geom_ElementarySurface)::DownCast(surface)->Position().Transformed(location));
+      benchmark::DoNotOptimize(Handle(Geom_CylindricalSurface)::DownCast(surface)->Radius());
       break;
     case GeomAbs_Cone:
-      benchmark::DoNotOptimize(surface.Cone().Position());
-      benchmark::DoNotOptimize(surface.Cone().SemiAngle());
+      benchmark::DoNotOptimize(
+          Handle(Geom_ElementarySurface)::DownCast(surface)->Position().Transformed(location));
+      benchmark::DoNotOptimize(Handle(Geom_ConicalSurface)::DownCast(surface)->SemiAngle());
       break;
     default:
       break;

@@ -2,7 +2,6 @@
 // (a region, or a body through the SAT file).
 #include <benchmark/benchmark.h>
 
-#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/calls/kernel_kinds.h"
 #include "bench/calls/subjects.h"
 #include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
@@ -30,14 +30,12 @@
 namespace nbbench {
 
 int describeFaceAndEdges(const TopoDS_Face& face) {
-  BRepAdaptor_Surface surface(face, false);
-  benchmark::DoNotOptimize(surface.GetType());
+  benchmark::DoNotOptimize(surfaceType(face));
   TopTools_IndexedMapOfShape edges;
   TopExp::MapShapes(face, TopAbs_EDGE, edges);
   for (int e = 1; e <= edges.Extent(); ++e) {
     const TopoDS_Edge& edge = TopoDS::Edge(edges(e));
-    BRepAdaptor_Curve curve(edge);
-    const GeomAbs_CurveType type = curve.GetType();
+    const GeomAbs_CurveType type = curveType(edge);
     if (type == GeomAbs_Circle) {
       TopoDS_Vertex first, last;
       TopExp::Vertices(edge, first, last);
@@ -147,11 +145,11 @@ void rasKernel(benchmark::State& state, bool planar) {
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(face, TopAbs_EDGE, edges);
     for (int e = 1; e <= edges.Extent(); ++e) {
-      BRepAdaptor_Curve curve(TopoDS::Edge(edges(e)));
-      if (curve.GetType() != GeomAbs_Line) continue;
-      const gp_Pnt start = curve.Value(curve.FirstParameter());
-      const gp_Pnt end = curve.Value(curve.LastParameter());
-      benchmark::DoNotOptimize(gp_Vec(end, start));
+      const TopoDS_Edge& edge = TopoDS::Edge(edges(e));
+      if (curveType(edge) != GeomAbs_Line) continue;
+      TopoDS_Vertex start, end;
+      TopExp::Vertices(edge, start, end, true);
+      benchmark::DoNotOptimize(gp_Vec(BRep_Tool::Pnt(end), BRep_Tool::Pnt(start)));
     }
   }
 }
