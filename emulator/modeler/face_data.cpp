@@ -16,6 +16,7 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
+#include "emulator/modeler/outer_wire.h"
 #include "emulator/modeler/subentity_factory.h"
 
 namespace nbemu {
@@ -47,7 +48,7 @@ bool FaceData::planar() const {
 }
 
 const TopoDS_Wire& FaceData::outerWire() const {
-  if (!outerWire_) outerWire_ = BRepTools::OuterWire(face_);
+  if (!outerWire_) outerWire_ = outerWireOf(face_);
   return *outerWire_;
 }
 
