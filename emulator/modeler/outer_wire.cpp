@@ -61,22 +61,35 @@ bool looseBox(const TopoDS_Wire& wire, const PlaneFrame& plane, UvBox& box, doub
     if (!BRep_Tool::SameParameter(edge) || !BRep_Tool::SameRange(edge)) return false;
     TopLoc_Location location;
     double first = 0, last = 0;
-    Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
-    if (curve.IsNull()) return false;
+    const Geom_Curve* curve = BRep_Tool::Curve(edge, location, first, last).get();
+    if (!curve) return false;
+    // Types compared, not cast: a cast across the kernel's libraries
+    // compares type names.
     if (curve->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
-      curve = Handle(Geom_TrimmedCurve)::DownCast(curve)->BasisCurve();
-    const gp_Trsf& toWorld = location.Transformation();
-    if (std::abs(std::abs(toWorld.ScaleFactor()) - 1) > 1e-12) return false;
+      curve = static_cast<const Geom_TrimmedCurve*>(curve)->BasisCurve().get();
+    const Handle(Standard_Type)& type = curve->DynamicType();
+    const bool moved = !location.IsIdentity();
+    const gp_Trsf toWorld = moved ? location.Transformation() : gp_Trsf();
+    if (moved && std::abs(std::abs(toWorld.ScaleFactor()) - 1) > 1e-12) return false;
     tolerance = std::max(tolerance, BRep_Tool::Tolerance(edge));
-    if (curve->DynamicType() == STANDARD_TYPE(Geom_Line)) {
-      for (double t : {first, last})
-        plane.add(box, curve->Value(t).Transformed(toWorld).XYZ(), 0, 0);
-    } else if (curve->DynamicType() == STANDARD_TYPE(Geom_Circle)) {
-      const gp_Circ circle = Handle(Geom_Circle)::DownCast(curve)->Circ().Transformed(toWorld);
-      const gp_XYZ a = circle.XAxis().Direction().XYZ(), b = circle.YAxis().Direction().XYZ();
-      const double r = circle.Radius();
-      plane.add(box, circle.Location().XYZ(), r * std::hypot(a.Dot(plane.x), b.Dot(plane.x)),
-                r * std::hypot(a.Dot(plane.y), b.Dot(plane.y)));
+    if (type == STANDARD_TYPE(Geom_Line)) {
+      const auto* line = static_cast<const Geom_Line*>(curve);
+      for (double t : {first, last}) {
+        gp_Pnt p = line->Value(t);
+        if (moved) p.Transform(toWorld);
+        plane.add(box, p.XYZ(), 0, 0);
+      }
+    } else if (type == STANDARD_TYPE(Geom_Circle)) {
+      const auto* circle = static_cast<const Geom_Circle*>(curve);
+      gp_Ax2 position = circle->Position();
+      if (moved) position.Transform(toWorld);
+      const gp_XYZ& a = position.XDirection().XYZ();
+      const gp_XYZ& b = position.YDirection().XYZ();
+      const double r = circle->Radius();
+      const double ax = a.Dot(plane.x), bx = b.Dot(plane.x), ay = a.Dot(plane.y),
+                   by = b.Dot(plane.y);
+      plane.add(box, position.Location().XYZ(), r * std::sqrt(ax * ax + bx * bx),
+                r * std::sqrt(ay * ay + by * by));
     } else {
       return false;
     }
