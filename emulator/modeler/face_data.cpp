@@ -9,7 +9,12 @@
 #include <Bnd_HArray1OfBox2d.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_SphericalSurface.hxx>
 #include <Geom_Surface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -40,10 +45,28 @@ gp_Pnt ontoSurface(const TopoDS_Face& face, const BRepAdaptor_Surface& surface, 
   return projection.NearestPoint().Transformed(toWorld);
 }
 
+// Whether the face is planar, told from its surface's kind alone: the
+// surfaces the adaptor takes as they are. Empty for any other surface.
+std::optional<bool> kindTellsPlanar(const TopoDS_Face& face) {
+  TopLoc_Location location;
+  const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, location);
+  if (surface.IsNull()) return std::nullopt;
+  const Handle(Standard_Type)& type = surface->DynamicType();
+  if (type == STANDARD_TYPE(Geom_Plane)) return true;
+  if (type == STANDARD_TYPE(Geom_CylindricalSurface) ||
+      type == STANDARD_TYPE(Geom_ConicalSurface) || type == STANDARD_TYPE(Geom_SphericalSurface) ||
+      type == STANDARD_TYPE(Geom_ToroidalSurface))
+    return false;
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool FaceData::planar() const {
-  if (!planar_) planar_ = isPlanar(face_);
+  if (!planar_) {
+    const std::optional<bool> told = kindTellsPlanar(face_);
+    planar_ = told ? *told : isPlanar(face_);
+  }
   return *planar_;
 }
 
