@@ -22,6 +22,7 @@
 #include <gp_Pln.hxx>
 
 #include "emulator/modeler/outer_wire.h"
+#include "emulator/modeler/planar_extents.h"
 #include "emulator/modeler/subentity_factory.h"
 
 namespace nbemu {
@@ -169,7 +170,7 @@ double FaceData::area() const {
 const Bnd_Box& FaceData::extents() const {
   if (!extents_) {
     extents_.emplace();
-    BRepBndLib::AddOptimal(face_, *extents_, false, false);
+    if (!planarFaceExtents(face_, *extents_)) BRepBndLib::AddOptimal(face_, *extents_, false, false);
   }
   return *extents_;
 }

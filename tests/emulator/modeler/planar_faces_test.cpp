@@ -1,9 +1,11 @@
-// The outer wire of a face is the kernel's to the wire: on every face of the
-// shared models and of a plate with many holes, and on planar faces built
-// loop by loop where the cheap boxes cannot tell it (holes that touch or
-// cross the outer loop, curves other than lines and circles, loops with the
-// same bounds, the outer loop listed last, a face moved and turned).
+// What a planar face tells the short way is the kernel's to the last bit:
+// the outer wire on every face of the shared models and of a plate with
+// many holes, and on planar faces built loop by loop where the cheap boxes
+// cannot tell it (holes that touch or cross the outer loop, curves other
+// than lines and circles, loops with the same bounds, the outer loop listed
+// last, a face moved and turned); the tight box on the same faces.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -29,12 +31,27 @@
 
 #include "emulator/modeler/face_data.h"
 #include "emulator/modeler/outer_wire.h"
+#include "emulator/modeler/planar_extents.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
 
 namespace nbtest {
 namespace {
 
-// Every face's outer wire, asked alone and through the face's data.
+void expectKernelExtents(const TopoDS_Face& face) {
+  Bnd_Box want, got;
+  BRepBndLib::AddOptimal(face, want, false, false);
+  if (!nbemu::planarFaceExtents(face, got)) return;
+  ASSERT_FALSE(want.IsVoid());
+  ASSERT_FALSE(got.IsVoid());
+  double w[6], g[6];
+  want.Get(w[0], w[1], w[2], w[3], w[4], w[5]);
+  got.Get(g[0], g[1], g[2], g[3], g[4], g[5]);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(g[i], w[i]) << i;
+  EXPECT_EQ(got.GetGap(), want.GetGap());
+}
+
+// Every face's outer wire, asked alone and through the face's data, and a
+// planar face's box.
 int expectKernelOuterWires(const TopoDS_Shape& shape) {
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes(shape, TopAbs_FACE, faces);
@@ -45,6 +62,7 @@ int expectKernelOuterWires(const TopoDS_Shape& shape) {
     const TopoDS_Wire want = BRepTools::OuterWire(face);
     EXPECT_TRUE(nbemu::outerWireOf(face).IsEqual(want));
     EXPECT_TRUE(nbemu::FaceData(face).outerWire().IsEqual(want));
+    expectKernelExtents(face);
     int wires = 0;
     for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) ++wires;
     if (wires > 1) ++withHoles;
@@ -69,7 +87,7 @@ TopoDS_Shape plateWithHoles(int rows, int columns) {
   return cut.Shape();
 }
 
-TEST(OuterWire, IsTheKernelsOnTheSharedModelsAndAPlate) {
+TEST(PlanarFace, OuterWireAndBoxAreTheKernelsOnTheSharedModelsAndAPlate) {
   int withHoles = 0;
   for (const char* model :
        {"countersunk-plate-6mm.step", "feature-block-inch.step", "motor-bracket-2mm.step",
@@ -125,7 +143,7 @@ TopoDS_Face faceOfLoops(const std::vector<TopoDS_Wire>& loops) {
   return face;
 }
 
-TEST(OuterWire, IsTheKernelsOnLoopsTheBoxesCannotTell) {
+TEST(PlanarFace, OuterWireAndBoxAreTheKernelsOnLoopsTheBoxesCannotTell) {
   const TopoDS_Wire outer = rectangle(0, 0, 40, 20);
   struct Case {
     const char* what;
@@ -153,6 +171,7 @@ TEST(OuterWire, IsTheKernelsOnLoopsTheBoxesCannotTell) {
          {face, TopoDS::Face(face.Moved(located)), TopoDS::Face(face.Reversed())}) {
       const TopoDS_Wire want = BRepTools::OuterWire(f);
       EXPECT_TRUE(nbemu::outerWireOf(f).IsEqual(want));
+      expectKernelExtents(f);
     }
   }
 }
