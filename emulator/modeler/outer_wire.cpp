@@ -169,7 +169,7 @@ TopoDS_Wire outerWireOf(const TopoDS_Face& face) {
       }
     }
     if (loops.size() >= 2) {
-      const TopoDS_Wire outer = outerOfLoops(face, loops);
+      TopoDS_Wire outer = outerOfLoops(face, loops);
       if (!outer.IsNull()) return outer;
     }
   } catch (const Standard_Failure&) {
