@@ -170,7 +170,8 @@ double FaceData::area() const {
 const Bnd_Box& FaceData::extents() const {
   if (!extents_) {
     extents_.emplace();
-    if (!planarFaceExtents(face_, *extents_)) BRepBndLib::AddOptimal(face_, *extents_, false, false);
+    if (!planarFaceExtents(face_, *extents_))
+      BRepBndLib::AddOptimal(face_, *extents_, false, false);
   }
   return *extents_;
 }
