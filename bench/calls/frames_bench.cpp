@@ -51,6 +51,38 @@ bool insertFaceOnce(Host& host, const EdgeSite& site, int k) {
   return v.isList() && !v.isNil();
 }
 
+// The point or vector a list item holds, false for any other item.
+bool xyzOf(const lisp::Value& item, gp_XYZ& xyz) {
+  lisp::Value rest = item;
+  double c[3];
+  for (double& value : c) {
+    if (!rest.isCons() || !rest.car().isNumber()) return false;
+    value = rest.car().isReal() ? rest.car().asReal() : static_cast<double>(rest.car().asInt());
+    rest = rest.cdr();
+  }
+  xyz.SetCoord(c[0], c[1], c[2]);
+  return true;
+}
+
+// Whether the call's list and the kernel's route agree on the frame and
+// both edges (the solid's name, seventh, is skipped).
+bool sameInsertFace(Host& host, const ShapeIndex& index, const EdgeSite& site) {
+  host.eval("(queue-answers \"\")");
+  lisp::Value item = host.eval(insertFaceCall(site, 0));
+  InsertFaceAnswer a;
+  if (!kernelInsertFace(index, site.at(along(0)), a)) return false;
+  const gp_XYZ want[] = {a.origin.XYZ(), a.x.XYZ(),      a.y.XYZ(),
+                         a.ps.XYZ(),     a.pe.XYZ(),     a.reference.XYZ(),
+                         a.first.XYZ(),  a.second.XYZ(), a.normal.XYZ()};
+  int k = 0;
+  for (int position = 0; position < 10; ++position, item = item.cdr()) {
+    if (position == 6) continue;
+    gp_XYZ got;
+    if (!xyzOf(item.car(), got) || (got - want[k++]).Modulus() > 1e-6) return false;
+  }
+  return true;
+}
+
 void BM_SelectInsertFace(benchmark::State& state) {
   EdgeSite site;
   if (!insertFaceSite(indexOf(state), isPlate(state), site))
@@ -58,6 +90,8 @@ void BM_SelectInsertFace(benchmark::State& state) {
   Host host(subject(state));
   if (!host.ok) return state.SkipWithError("module not loaded");
   if (!insertFaceOnce(host, site, 999)) return state.SkipWithError("no insert face");
+  if (!sameInsertFace(host, indexOf(state), site))
+    return state.SkipWithError("the kernel's route gives another insert face answer");
   int k = 0;
   for (auto _ : state)
     if (!insertFaceOnce(host, site, k++)) return state.SkipWithError("no insert face");

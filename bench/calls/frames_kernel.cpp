@@ -4,6 +4,7 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <GProp_GProps.hxx>
@@ -13,6 +14,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
@@ -225,11 +227,17 @@ bool kernelInsertFace(const ShapeIndex& index, const gp_Pnt& point, InsertFaceAn
   }
   if (!found && !parallelEdge(insert, answer)) return false;
 
-  const gp_Ax3& frame = insert.plane.Position();
-  answer.origin = frame.Location();
-  answer.x = frame.XDirection();
-  answer.y = frame.YDirection();
+  // The region's frame: the first vertex of the outer wire put onto the
+  // plane, the plane's first axis, and the second axis normal x first.
+  const TopoDS_Wire outer = BRepTools::OuterWire(insert.face);
+  TopExp_Explorer vertex(outer, TopAbs_VERTEX);
+  if (!vertex.More()) return false;
+  const gp_Pnt corner = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
+  const gp_Vec n(insert.plane.Axis().Direction());
+  answer.origin = corner.Translated(-n * gp_Vec(insert.plane.Location(), corner).Dot(n));
+  answer.x = insert.plane.Position().XDirection();
   answer.normal = insert.normal;
+  answer.y = insert.normal.Crossed(answer.x);
   return true;
 }
 

@@ -49,7 +49,9 @@ bool insertFaceSite(const ShapeIndex& index, bool plate, EdgeSite& site);
 bool placementSite(const ShapeIndex& index, bool plate, PlacementSite& site);
 
 // The insert face at the edge at point (its first planar face) with its
-// frame, the picked edge ordered from point, and the opposite edge: the
+// frame as a region gives it (origin at the outer wire's first vertex put
+// onto the plane, second axis normal x first), the picked edge ordered
+// from point, and the opposite edge: the
 // edge it shares with a face behind the other planar face and facing the
 // other way, else its nearest parallel edge. False when there is none.
 struct InsertFaceAnswer {

@@ -9,13 +9,20 @@
 #include <Bnd_HArray1OfBox2d.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_SphericalSurface.hxx>
 #include <Geom_Surface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
+#include "emulator/modeler/outer_wire.h"
+#include "emulator/modeler/planar_extents.h"
 #include "emulator/modeler/subentity_factory.h"
 
 namespace nbemu {
@@ -39,15 +46,33 @@ gp_Pnt ontoSurface(const TopoDS_Face& face, const BRepAdaptor_Surface& surface, 
   return projection.NearestPoint().Transformed(toWorld);
 }
 
+// Whether the face is planar, told from its surface's kind alone: the
+// surfaces the adaptor takes as they are. Empty for any other surface.
+std::optional<bool> kindTellsPlanar(const TopoDS_Face& face) {
+  TopLoc_Location location;
+  const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, location);
+  if (surface.IsNull()) return std::nullopt;
+  const Handle(Standard_Type)& type = surface->DynamicType();
+  if (type == STANDARD_TYPE(Geom_Plane)) return true;
+  if (type == STANDARD_TYPE(Geom_CylindricalSurface) ||
+      type == STANDARD_TYPE(Geom_ConicalSurface) || type == STANDARD_TYPE(Geom_SphericalSurface) ||
+      type == STANDARD_TYPE(Geom_ToroidalSurface))
+    return false;
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool FaceData::planar() const {
-  if (!planar_) planar_ = isPlanar(face_);
+  if (!planar_) {
+    const std::optional<bool> told = kindTellsPlanar(face_);
+    planar_ = told ? *told : isPlanar(face_);
+  }
   return *planar_;
 }
 
 const TopoDS_Wire& FaceData::outerWire() const {
-  if (!outerWire_) outerWire_ = BRepTools::OuterWire(face_);
+  if (!outerWire_) outerWire_ = outerWireOf(face_);
   return *outerWire_;
 }
 
@@ -145,7 +170,8 @@ double FaceData::area() const {
 const Bnd_Box& FaceData::extents() const {
   if (!extents_) {
     extents_.emplace();
-    BRepBndLib::AddOptimal(face_, *extents_, false, false);
+    if (!planarFaceExtents(face_, *extents_))
+      BRepBndLib::AddOptimal(face_, *extents_, false, false);
   }
   return *extents_;
 }

@@ -35,8 +35,8 @@ class FaceData {
   // holds the point are asked: the cost does not grow with the holes.
   TopAbs_State classify(double u, double v) const;
 
-  // The kernel's outer wire of the face (cached: the kernel works it out
-  // from the bounds of every loop).
+  // The kernel's outer wire of the face (cached; on a plane only the loops
+  // near the outer one are bounded, see outer_wire.h).
   const TopoDS_Wire& outerWire() const;
 
   // The face's plane as a region gives it: the origin is the first vertex of

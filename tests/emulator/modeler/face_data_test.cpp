@@ -157,6 +157,21 @@ TEST_F(ModelerTest, OuterWiresAndPlanesOfFacesAreTheKernelsToTheLastBit) {
   EXPECT_GT(planes, 40);
 }
 
+TEST_F(ModelerTest, FacesAreTakenPlanarAsTheSurfacesAdaptorTellsIt) {
+  int planar = 0, curved = 0;
+  for (const char* model : {"small-cover-1mm.step", "countersunk-plate-6mm.step",
+                            "turned-adapter-chamfers.step", "nist-ctc01-machined.step"}) {
+    const nbemu::Geometry geometry(sharedModelShape(model));
+    for (int f = 1; f <= geometry.faceCount(); ++f) {
+      const nbemu::FaceData& data = *geometry.faceData(f);
+      EXPECT_EQ(data.planar(), nbemu::isPlanar(data.face())) << model << " face " << f;
+      ++(data.planar() ? planar : curved);
+    }
+  }
+  EXPECT_GT(planar, 40);
+  EXPECT_GT(curved, 40);
+}
+
 TEST_F(ModelerTest, FaceEntitiesShareTheirSolidsFaceData) {
   EntityPtr plate = solidOf(plateWithHoles());
   const nbemu::Geometry& g = *nbemu::geometryOf(*plate);
