@@ -140,6 +140,101 @@ void pointsWithin(const std::vector<std::pair<gp_Pnt2d, int>>& sorted, const Bou
     if (it->first.Y() >= b.ymin && it->first.Y() <= b.ymax) visit(it->second, it->first);
 }
 
+// Each wire, its edges and vertices alone, and then in the face as the
+// kernel reads them: in the face's order, up to the first of a kind with no
+// status in the face. (The kernel keeps a status for a vertex as the face
+// first uses it; a vertex the face uses the other way round too has none for
+// that use, and there the kernel stops.)
+bool partsPass(const std::vector<TopoDS_Face>& wireFaces, const BRepCheck_Analyzer& analyzer) {
+  for (const TopoDS_Face& alone : wireFaces)
+    if (!analyzer.IsValid(TopoDS_Iterator(alone).Value())) return false;
+  for (const TopAbs_ShapeEnum kind : {TopAbs_WIRE, TopAbs_EDGE, TopAbs_VERTEX}) {
+    for (const TopoDS_Face& alone : wireFaces) {
+      bool more = true;
+      for (TopExp_Explorer e(alone, kind); more && e.More(); e.Next()) {
+        const Handle(BRepCheck_Result)& result = analyzer.Result(e.Current());
+        more = result->IsStatusOnShape(alone);
+        if (more && !allClear(result->StatusOnShape(alone))) return false;
+      }
+      if (!more) break;
+    }
+  }
+  return true;
+}
+
+// Whether two wires cross: tried by the kernel, on a face of the two, for
+// each pair whose boxes meet.
+bool anyCross(const TopoDS_Face& face, const std::vector<TopoDS_Shape>& wires,
+              const std::vector<Bnd_Box2d>& boxes, const std::vector<Bounds>& bounds) {
+  const int count = static_cast<int>(wires.size());
+  std::vector<int> byLeft(count);
+  for (int i = 0; i < count; ++i) byLeft[i] = i;
+  std::sort(byLeft.begin(), byLeft.end(),
+            [&](int a, int b) { return bounds[a].xmin < bounds[b].xmin; });
+  BRep_Builder builder;
+  for (int k = 0; k < count; ++k) {
+    const int a = byLeft[k];
+    for (int l = k + 1; l < count && bounds[byLeft[l]].xmin <= bounds[a].xmax; ++l) {
+      const int b = byLeft[l];
+      if (boxes[a].IsOut(boxes[b])) continue;
+      TopoDS_Face pair = TopoDS::Face(face.EmptyCopied());
+      builder.Add(pair, wires[std::min(a, b)]);
+      builder.Add(pair, wires[std::max(a, b)]);
+      Handle(BRepCheck_Face) crossing = new BRepCheck_Face(pair);
+      if (crossing->IntersectWires() != BRepCheck_NoError) return true;
+    }
+  }
+  return false;
+}
+
+// How the wires lie in one another, told as the kernel tells it.
+enum class Nesting {
+  kHolesInOneBoundary,
+  kOther,
+  kBoundaryTurned,  // the kernel has a further test for it
+};
+
+Nesting nestingOf(const std::vector<TopoDS_Face>& wireFaces, const std::vector<Bounds>& bounds) {
+  const int count = static_cast<int>(wireFaces.size());
+  std::vector<std::pair<gp_Pnt2d, int>> points;
+  for (int i = 0; i < count; ++i) {
+    const TopoDS_Face forward = TopoDS::Face(wireFaces[i].Oriented(TopAbs_FORWARD));
+    std::optional<gp_Pnt2d> point;
+    if (!samplePoint(TopoDS_Iterator(forward).Value(), forward, point)) return Nesting::kOther;
+    if (point) points.emplace_back(*point, i);
+  }
+  std::sort(points.begin(), points.end(),
+            [](const auto& a, const auto& b) { return a.first.X() < b.first.X(); });
+  // One wire must hold every other, and only it may hold any.
+  int outer = -1;
+  std::vector<bool> hole(count);
+  for (int i = 0; i < count; ++i) {
+    const TopoDS_Face forward = TopoDS::Face(wireFaces[i].Oriented(TopAbs_FORWARD));
+    const BRepTopAdaptor_FClass2d classifier(forward, Precision::PConfusion());
+    // A wire whose face holds the far plane bounds a hole.
+    hole[i] = classifier.PerformInfinitePoint() != TopAbs_OUT;
+    const Bounds& b = bounds[i];
+    const double margin = std::max(b.xmax - b.xmin, b.ymax - b.ymin) + Precision::Confusion();
+    int held = 0;
+    pointsWithin(points, {b.xmin - margin, b.ymin - margin, b.xmax + margin, b.ymax + margin},
+                 [&](int j, const gp_Pnt2d& point) {
+                   if (j == i) return;
+                   // Inside the wire: in its face, or for a hole out of it.
+                   const TopAbs_State state =
+                       classifier.Perform(point, /*RecadreOnPeriodic=*/false);
+                   if (state == (hole[i] ? TopAbs_OUT : TopAbs_IN)) ++held;
+                 });
+    if (held == 0) continue;
+    if (outer >= 0 || held != count - 1) return Nesting::kOther;
+    outer = i;
+  }
+  if (outer < 0) return Nesting::kOther;
+  if (hole[outer]) return Nesting::kBoundaryTurned;
+  for (int i = 0; i < count; ++i)
+    if (i != outer && !hole[i]) return Nesting::kOther;
+  return Nesting::kHolesInOneBoundary;
+}
+
 }  // namespace
 
 bool HoledFaceCheck::appliesTo(const TopoDS_Face& face) {
@@ -171,32 +266,10 @@ HoledFaceCheck::HoledFaceCheck(const TopoDS_Face& face) : face_(face) {
 }
 
 bool HoledFaceCheck::passes(const BRepCheck_Analyzer& analyzer) const {
-  // Each wire, its edges and vertices alone, and then in the face as the
-  // kernel reads them: in the face's order, up to the first of a kind with
-  // no status in the face. (The kernel keeps a status for a vertex as the
-  // face first uses it; a vertex the face uses the other way round too has
-  // none for that use, and there the kernel stops.)
-  for (const TopoDS_Face& alone : wireFaces_)
-    if (!analyzer.IsValid(TopoDS_Iterator(alone).Value())) return false;
-  for (const TopAbs_ShapeEnum kind : {TopAbs_WIRE, TopAbs_EDGE, TopAbs_VERTEX}) {
-    bool more = true;
-    for (std::size_t i = 0; more && i < wireFaces_.size(); ++i) {
-      for (TopExp_Explorer e(wireFaces_[i], kind); e.More(); e.Next()) {
-        const Handle(BRepCheck_Result)& result = analyzer.Result(e.Current());
-        if (!result->IsStatusOnShape(wireFaces_[i])) {
-          more = false;
-          break;
-        }
-        if (!allClear(result->StatusOnShape(wireFaces_[i]))) return false;
-      }
-    }
-  }
-  const int count = static_cast<int>(wires_.size());
+  if (!partsPass(wireFaces_, analyzer)) return false;
   TopTools_MapOfShape distinct;
   for (const TopoDS_Shape& wire : wires_)
     if (!distinct.Add(wire)) return false;
-
-  // Wires whose boxes meet, each pair tried by the kernel.
   std::vector<Bnd_Box2d> boxes;
   std::vector<Bounds> bounds;
   for (const TopoDS_Face& alone : wireFaces_) {
@@ -207,62 +280,16 @@ bool HoledFaceCheck::passes(const BRepCheck_Analyzer& analyzer) const {
     if (std::max(b.xmax - b.xmin, b.ymax - b.ymin) < kLeastWireSize)
       return BRepCheck_Analyzer(face_).IsValid();
   }
-  std::vector<int> byLeft(count);
-  for (int i = 0; i < count; ++i) byLeft[i] = i;
-  std::sort(byLeft.begin(), byLeft.end(),
-            [&](int a, int b) { return bounds[a].xmin < bounds[b].xmin; });
-  BRep_Builder builder;
-  for (int k = 0; k < count; ++k) {
-    const int a = byLeft[k];
-    for (int l = k + 1; l < count && bounds[byLeft[l]].xmin <= bounds[a].xmax; ++l) {
-      const int b = byLeft[l];
-      if (boxes[a].IsOut(boxes[b])) continue;
-      TopoDS_Face pair = TopoDS::Face(face_.EmptyCopied());
-      builder.Add(pair, wires_[std::min(a, b)]);
-      builder.Add(pair, wires_[std::max(a, b)]);
-      Handle(BRepCheck_Face) crossing = new BRepCheck_Face(pair);
-      if (crossing->IntersectWires() != BRepCheck_NoError) return false;
-    }
+  if (anyCross(face_, wires_, boxes, bounds)) return false;
+  switch (nestingOf(wireFaces_, bounds)) {
+    case Nesting::kHolesInOneBoundary:
+      return true;
+    case Nesting::kOther:
+      return false;
+    case Nesting::kBoundaryTurned:
+      break;
   }
-
-  // Which wires hold which: one must hold every other, and only it may hold
-  // any.
-  std::vector<std::pair<gp_Pnt2d, int>> points;
-  for (int i = 0; i < count; ++i) {
-    const TopoDS_Face forward = TopoDS::Face(wireFaces_[i].Oriented(TopAbs_FORWARD));
-    std::optional<gp_Pnt2d> point;
-    if (!samplePoint(TopoDS_Iterator(forward).Value(), forward, point)) return false;
-    if (point) points.emplace_back(*point, i);
-  }
-  std::sort(points.begin(), points.end(),
-            [](const auto& a, const auto& b) { return a.first.X() < b.first.X(); });
-  int outer = -1;
-  std::vector<bool> hole(count);
-  for (int i = 0; i < count; ++i) {
-    const TopoDS_Face forward = TopoDS::Face(wireFaces_[i].Oriented(TopAbs_FORWARD));
-    const BRepTopAdaptor_FClass2d classifier(forward, Precision::PConfusion());
-    // A wire whose face holds the far plane bounds a hole.
-    hole[i] = classifier.PerformInfinitePoint() != TopAbs_OUT;
-    const Bounds& b = bounds[i];
-    const double margin = std::max(b.xmax - b.xmin, b.ymax - b.ymin) + Precision::Confusion();
-    int held = 0;
-    pointsWithin(points, {b.xmin - margin, b.ymin - margin, b.xmax + margin, b.ymax + margin},
-                 [&](int j, const gp_Pnt2d& point) {
-                   if (j == i) return;
-                   // Inside the wire: in its face, or for a hole out of it.
-                   const TopAbs_State state =
-                       classifier.Perform(point, /*RecadreOnPeriodic=*/false);
-                   if (state == (hole[i] ? TopAbs_OUT : TopAbs_IN)) ++held;
-                 });
-    if (held == 0) continue;
-    if (outer >= 0 || held != count - 1) return false;
-    outer = i;
-  }
-  if (outer < 0) return false;
-  if (hole[outer]) return BRepCheck_Analyzer(face_).IsValid();
-  for (int i = 0; i < count; ++i)
-    if (i != outer && !hole[i]) return false;
-  return true;
+  return BRepCheck_Analyzer(face_).IsValid();
 }
 
 }  // namespace nbemu
