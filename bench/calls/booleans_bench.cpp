@@ -88,7 +88,8 @@ void runCommand(benchmark::State& state, const char* command) {
   state.counters["tools"] = static_cast<double>(d.cylinders.size());
 }
 
-// One kernel Boolean of the plate with all cylinders as tools.
+// One kernel Boolean of the plate with all cylinders as tools, with the
+// oriented boxes that make it cheaper from thousands of tools on.
 template <typename Operation>
 bool kernelBoolean(const Drilling& d, Operation& op) {
   TopTools_ListOfShape arguments, tools;
@@ -96,6 +97,7 @@ bool kernelBoolean(const Drilling& d, Operation& op) {
   for (const TopoDS_Shape& cylinder : d.cylinders) tools.Append(cylinder);
   op.SetArguments(arguments);
   op.SetTools(tools);
+  op.SetUseOBB(true);
   op.Build();
   return op.IsDone() && !op.HasErrors();
 }
