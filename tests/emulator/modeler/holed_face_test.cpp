@@ -29,6 +29,9 @@
 #include <vector>
 
 #include "emulator/db/entities/solid_shape.h"
+#include "emulator/modeler/geometry.h"
+#include "emulator/modeler/subentity_factory.h"
+#include "host/ge/geplane.h"
 #include "tests/emulator/modeler/modeler_fixtures.h"
 
 namespace nbtest {
@@ -246,6 +249,23 @@ TEST(HoledFaceCheck, BooleansMakingFacesWithManyHolesAgreeWithTheKernel) {
     for (TopExp_Explorer e(result, TopAbs_FACE); e.More(); e.Next())
       holed += nbemu::HoledFaceCheck::appliesTo(TopoDS::Face(e.Current())) ? 1 : 0;
     EXPECT_EQ(holed, 2) << row.what;
+  }
+}
+
+// A slice through the plate's thickness makes two faces with all its holes:
+// both halves are the kernel's valid solids, of half the plate each.
+TEST_F(ModelerTest, ASliceThroughAPlateWithManyHolesKeepsBothHalves) {
+  std::unique_ptr<AcDb3dSolid> solid(AcDb3dSolid::cast(nbemu::entityForShape(drilled())));
+  ASSERT_TRUE(solid);
+  const double volume = nbemu::volumeOf(nbemu::geometryOf(*solid)->shape());
+  AcDb3dSolid* negative = nullptr;
+  ASSERT_EQ(solid->getSlice(AcGePlane({0, 0, 1}, {0, 0, 1}), true, negative), Acad::eOk);
+  std::unique_ptr<AcDb3dSolid> other(negative);
+  ASSERT_TRUE(other);
+  for (const AcDb3dSolid* half : {solid.get(), other.get()}) {
+    const TopoDS_Shape& shape = nbemu::geometryOf(*half)->shape();
+    EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+    EXPECT_NEAR(nbemu::volumeOf(shape), volume / 2, 1e-6 * volume);
   }
 }
 
