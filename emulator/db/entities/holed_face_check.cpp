@@ -141,10 +141,10 @@ void pointsWithin(const std::vector<std::pair<gp_Pnt2d, int>>& sorted, const Bou
 }
 
 // Each wire, its edges and vertices alone, and then in the face as the
-// kernel reads them: in the face's order, up to the first of a kind with no
-// status in the face. (The kernel keeps a status for a vertex as the face
-// first uses it; a vertex the face uses the other way round too has none for
-// that use, and there the kernel stops.)
+// kernel reads them: every wire and edge; the vertices in the face's order up
+// to the first with no status in the face. (The kernel keeps a status for a
+// vertex as the face first uses it; a vertex the face uses the other way
+// round too has none for that use, and there the kernel stops.)
 bool partsPass(const std::vector<TopoDS_Face>& wireFaces, const BRepCheck_Analyzer& analyzer) {
   for (const TopoDS_Face& alone : wireFaces)
     if (!analyzer.IsValid(TopoDS_Iterator(alone).Value())) return false;
@@ -153,8 +153,13 @@ bool partsPass(const std::vector<TopoDS_Face>& wireFaces, const BRepCheck_Analyz
       bool more = true;
       for (TopExp_Explorer e(alone, kind); more && e.More(); e.Next()) {
         const Handle(BRepCheck_Result)& result = analyzer.Result(e.Current());
-        more = result->IsStatusOnShape(alone);
-        if (more && !allClear(result->StatusOnShape(alone))) return false;
+        if (!result->IsStatusOnShape(alone)) {
+          // Wires and edges are all read: the face's own check needs them
+          // clear.
+          more = kind != TopAbs_VERTEX;
+          continue;
+        }
+        if (!allClear(result->StatusOnShape(alone))) return false;
       }
       if (!more) break;
     }
