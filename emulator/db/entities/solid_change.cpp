@@ -5,7 +5,8 @@
 // shell of each solid in that solid; a face the result shares with a source
 // was checked as part of that source, so only the others are. The kernel's
 // check of a face with many holes grows with the square of their number:
-// a face left as it was is worth not checking twice. A solid's volume is
+// a face left as it was is worth not checking twice, and a new one is
+// checked by its wires (HoledFaceCheck). A solid's volume is
 // the sum of what each of its faces adds: faces shared with the sources add
 // the same to both.
 #include <BRepCheck_Analyzer.hxx>
@@ -25,6 +26,7 @@
 #include <TopoDS_Solid.hxx>
 
 #include <cstdlib>
+#include <vector>
 
 #include "emulator/db/entities/solid_shape.h"
 
@@ -81,18 +83,32 @@ bool isValidChange(const TopoDS_Shape& shape, const CheckedFaces& checked) {
   if (shape.IsNull()) return false;
   if (!isSolidsOnly(shape)) return isValidSolid(shape);
   // The faces to check in one compound, so that an edge or a vertex they
-  // share is checked once.
+  // share is checked once; a face with many holes by its wires, each in a
+  // face of its own.
   TopoDS_Compound changed;
   BRep_Builder builder;
   builder.MakeCompound(changed);
   TopTools_MapOfShape seen;
-  bool any = false;
+  std::vector<TopoDS_Shape> plain;
+  std::vector<HoledFaceCheck> holed;
   for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
     if (checked.contains(e.Current()) || !seen.Add(e.Current())) continue;
-    builder.Add(changed, e.Current());
-    any = true;
+    const TopoDS_Face& face = TopoDS::Face(e.Current());
+    if (HoledFaceCheck::appliesTo(face)) {
+      holed.emplace_back(face);
+      for (const TopoDS_Face& alone : holed.back().wireFaces()) builder.Add(changed, alone);
+    } else {
+      plain.push_back(face);
+      builder.Add(changed, face);
+    }
   }
-  if (any && !BRepCheck_Analyzer(changed).IsValid()) return false;
+  if (!plain.empty() || !holed.empty()) {
+    const BRepCheck_Analyzer analyzer(changed);
+    for (const TopoDS_Shape& face : plain)
+      if (!analyzer.IsValid(face)) return false;
+    for (const HoledFaceCheck& face : holed)
+      if (!face.passes(analyzer)) return false;
+  }
   for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
     bool onlyShells = true;
     if (solidPasses(TopoDS::Solid(e.Current()), onlyShells)) continue;

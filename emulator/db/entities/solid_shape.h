@@ -4,6 +4,7 @@
 #pragma once
 
 #include <TopTools_MapOfShape.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Shell.hxx>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "host/dbbrep.h"
+
+class BRepCheck_Analyzer;
 
 namespace nbemu {
 
@@ -43,6 +46,35 @@ class CheckedFaces {
 // then the shells and solids. As strict as isValidSolid on a shape made
 // from sources that pass it.
 bool isValidChange(const TopoDS_Shape& shape, const CheckedFaces& checked);
+
+// From this many wires on, a planar face is checked as a holed face: below
+// it the kernel's own check of the face is as quick.
+constexpr int kHoledFaceWires = 8;
+
+// A planar face with many holes, checked as the kernel's whole check checks
+// it with its wires, edges and vertices, in work that grows with the number
+// of its holes rather than with its square.
+class HoledFaceCheck {
+ public:
+  // Whether the check answers for face: planar, finite, bounded by at least
+  // kHoledFaceWires wires and nothing else, no edge on a seam.
+  static bool appliesTo(const TopoDS_Face& face);
+
+  explicit HoledFaceCheck(const TopoDS_Face& face);
+
+  // One face for each wire, on the face's surface: the analyzer checks them
+  // with the other changed faces, in one compound.
+  const std::vector<TopoDS_Face>& wireFaces() const { return wireFaces_; }
+
+  // With analyzer run over a shape holding wireFaces(): whether the kernel's
+  // whole check passes the face.
+  bool passes(const BRepCheck_Analyzer& analyzer) const;
+
+ private:
+  TopoDS_Face face_;
+  std::vector<TopoDS_Shape> wires_;  // placed and oriented as in the face
+  std::vector<TopoDS_Face> wireFaces_;
+};
 
 // True when every edge of the shell that two of its faces share is used by
 // them the opposite way round, as the kernel's shell check wants; false
