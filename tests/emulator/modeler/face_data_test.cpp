@@ -3,15 +3,12 @@
 // way works it out, picks on a face with many holes, and the data a face's
 // entity shares with its solid.
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
@@ -62,22 +59,8 @@ TEST_F(ModelerTest, RegionPlaneLiesOnTheFaceWhereItsVerticesDoNot) {
 }
 
 // A 2 mm plate, 60 x 30, with 3 x 6 holes of radius 3 on a 10 mm grid.
-TopoDS_Shape plateWithHoles() {
-  TopTools_ListOfShape arguments, tools;
-  arguments.Append(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(60, 30, 2)).Shape());
-  for (int i = 0; i < 18; ++i)
-    tools.Append(BRepPrimAPI_MakeCylinder(
-                     gp_Ax2(gp_Pnt(5.0 + 10 * (i % 6), 5.0 + 10 * (i / 6), -1), gp::DZ()), 3, 4)
-                     .Shape());
-  BRepAlgoAPI_Cut cut;
-  cut.SetArguments(arguments);
-  cut.SetTools(tools);
-  cut.Build();
-  return cut.Shape();
-}
-
 TEST_F(ModelerTest, PicksOnAFaceWithManyHoles) {
-  EntityPtr plate = solidOf(plateWithHoles());
+  EntityPtr plate = solidOf(plateWithHoles(3, 6));
   const int faces = nbemu::geometryOf(*plate)->faceCount();
   ASSERT_EQ(faces, 6 + 18);
   struct Case {
@@ -133,7 +116,7 @@ void expectSame(const gp_XYZ& got, const gp_XYZ& want) {
 }
 
 TEST_F(ModelerTest, OuterWiresAndPlanesOfFacesAreTheKernelsToTheLastBit) {
-  const TopoDS_Shape shapes[] = {plateWithHoles(), sharedModelShape("small-cover-1mm.step"),
+  const TopoDS_Shape shapes[] = {plateWithHoles(3, 6), sharedModelShape("small-cover-1mm.step"),
                                  sharedModelShape("countersunk-plate-6mm.step")};
   int planes = 0;
   for (const TopoDS_Shape& shape : shapes) {
@@ -173,7 +156,7 @@ TEST_F(ModelerTest, FacesAreTakenPlanarAsTheSurfacesAdaptorTellsIt) {
 }
 
 TEST_F(ModelerTest, FaceEntitiesShareTheirSolidsFaceData) {
-  EntityPtr plate = solidOf(plateWithHoles());
+  EntityPtr plate = solidOf(plateWithHoles(3, 6));
   const nbemu::Geometry& g = *nbemu::geometryOf(*plate);
   for (int f = 1; f <= g.faceCount(); ++f) {
     EntityPtr face = subent(*plate, AcDb::kFaceSubentType, f);

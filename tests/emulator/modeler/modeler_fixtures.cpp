@@ -1,8 +1,12 @@
 #include "tests/emulator/modeler/modeler_fixtures.h"
 #include "emulator/db/object_access.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <GProp_GProps.hxx>
+#include <TopTools_ListOfShape.hxx>
 
 #include "emulator/modeler/geometry.h"
 
@@ -55,6 +59,22 @@ MarkerPaths pathsAt(const AcDbEntity& entity, AcDb::SubentType type, int marker,
   for (int i = 0; i < count; ++i) result.paths.push_back(paths[i]);
   delete[] paths;
   return result;
+}
+
+TopoDS_Shape plateWithHoles(int rows, int columns) {
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(
+      BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(10.0 * columns, 10.0 * rows, 2)).Shape());
+  for (int i = 0; i < rows * columns; ++i)
+    tools.Append(
+        BRepPrimAPI_MakeCylinder(
+            gp_Ax2(gp_Pnt(5.0 + 10 * (i % columns), 5.0 + 10 * (i / columns), -1), gp::DZ()), 3, 4)
+            .Shape());
+  BRepAlgoAPI_Cut cut;
+  cut.SetArguments(arguments);
+  cut.SetTools(tools);
+  cut.Build();
+  return cut.Shape();
 }
 
 }  // namespace nbtest

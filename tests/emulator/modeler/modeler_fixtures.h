@@ -23,6 +23,9 @@ double volumeOf(const AcDbEntity& entity);
 // The solid of a file of ../shared/models (a null shape when it has none).
 TopoDS_Shape sharedModelShape(const char* file);
 AcDbExtents extentsOf(const AcDbEntity& entity);
+// A 2 mm plate drilled with rows x columns holes of radius 3 on a 10 mm
+// grid, in one cut.
+TopoDS_Shape plateWithHoles(int rows, int columns);
 
 // The paths at a marker, freed by the holder.
 struct MarkerPaths {

@@ -4,15 +4,12 @@
 // cannot tell it (holes that touch or cross the outer loop, curves other
 // than lines and circles, loops with the same bounds, the outer loop listed
 // last, a face moved and turned); the tight box on the same faces.
-#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
@@ -68,23 +65,6 @@ int expectKernelOuterWires(const TopoDS_Shape& shape) {
     if (wires > 1) ++withHoles;
   }
   return withHoles;
-}
-
-// A plate with a grid of holes, rows x columns on a 10 mm grid.
-TopoDS_Shape plateWithHoles(int rows, int columns) {
-  TopTools_ListOfShape arguments, tools;
-  arguments.Append(
-      BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(10.0 * columns, 10.0 * rows, 2)).Shape());
-  for (int i = 0; i < rows * columns; ++i)
-    tools.Append(
-        BRepPrimAPI_MakeCylinder(
-            gp_Ax2(gp_Pnt(5.0 + 10 * (i % columns), 5.0 + 10 * (i / columns), -1), gp::DZ()), 3, 4)
-            .Shape());
-  BRepAlgoAPI_Cut cut;
-  cut.SetArguments(arguments);
-  cut.SetTools(tools);
-  cut.Build();
-  return cut.Shape();
 }
 
 TEST(PlanarFace, OuterWireAndBoxAreTheKernelsOnTheSharedModelsAndAPlate) {
