@@ -1,5 +1,7 @@
 #include "emulator/sysvars/system_variables.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace nbemu {
@@ -115,13 +117,23 @@ Value fitted(const SystemVariables::Definition& d, const Value& v) {
 
 }  // namespace
 
+bool SystemVariables::NameLess::operator()(std::string_view a, std::string_view b) const {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int x = std::toupper(static_cast<unsigned char>(a[i]));
+    const int y = std::toupper(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
 SystemVariables::SystemVariables() {
   for (const Row& row : kTable)
     entries_.emplace(row.definition.name, Entry{row.definition, row.initial(), nullptr, nullptr});
 }
 
 std::optional<Value> SystemVariables::get(const std::string& name) const {
-  auto it = entries_.find(lisp::upperCase(name));
+  auto it = entries_.find(std::string_view(name));
   if (it == entries_.end()) return std::nullopt;
   return it->second.getter ? it->second.getter() : it->second.value;
 }
@@ -136,7 +148,7 @@ SystemVariables::SetResult SystemVariables::setByHost(const std::string& name, c
 
 SystemVariables::SetResult SystemVariables::store(const std::string& name, const Value& value,
                                                   bool byHost) {
-  auto it = entries_.find(lisp::upperCase(name));
+  auto it = entries_.find(std::string_view(name));
   if (it == entries_.end()) return SetResult::Unknown;
   Entry& e = it->second;
   if (e.definition.readOnly && !byHost) return SetResult::ReadOnly;
@@ -151,7 +163,7 @@ SystemVariables::SetResult SystemVariables::store(const std::string& name, const
 
 void SystemVariables::bind(const std::string& name, std::function<Value()> getter,
                            std::function<void(const Value&)> setter) {
-  auto it = entries_.find(lisp::upperCase(name));
+  auto it = entries_.find(std::string_view(name));
   if (it == entries_.end()) return;
   it->second.getter = std::move(getter);
   it->second.setter = std::move(setter);

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "emulator/lisp/value.h"
 
@@ -56,7 +57,13 @@ class SystemVariables {
   };
   SetResult store(const std::string& name, const lisp::Value& value, bool byHost);
 
-  std::map<std::string, Entry> entries_;
+  // Names in any case find their upper-case key with no copy made; on the
+  // upper-case keys themselves this is the plain order.
+  struct NameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  std::map<std::string, Entry, NameLess> entries_;
 };
 
 }  // namespace nbemu

@@ -28,6 +28,8 @@ TEST(SystemVariables, TypesDefaultsAndSetting) {
       {"(getvar \"NO_SUCH_VARIABLE\")", "nil"},
       {"(setvar \"OSMODE\" 33)", "33"},
       {"(setvar \"OSMODE\" 33) (getvar \"OSMODE\")", "33"},
+      {"(setvar \"OsMode\" 4) (getvar \"osmODE\")", "4"},
+      {"(list (getvar \"osmod\") (getvar \"osmodes\"))", "(nil nil)"},
       {"(setvar \"TEXTSIZE\" 3)", "3.0"},  // an integer is taken as a real
       {"(setvar \"LASTPOINT\" '(1 2))", "(1.0 2.0 0.0)"},
       {"(setvar \"MODEMACRO\" \"x\")", "\"x\""},
