@@ -292,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResultLength{"nb_arx_select_insert_face", "(command \"_.BOX\" '(0 0 0) '(10 20 5))",
                      "(progn (queue-answers \"\")"
                      " (nb_arx_select_insert_face 3 nil nil '(8.0 0.0 5.0)))"}),
-    [](const ::testing::TestParamInfo<ResultLength>& info) {
-      return std::string(info.param.function);
+    [](const ::testing::TestParamInfo<ResultLength>& test) {
+      return std::string(test.param.function);
     });
 
 }  // namespace
