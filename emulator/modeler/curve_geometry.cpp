@@ -18,6 +18,7 @@
 #include <gp_Elips.hxx>
 
 #include <cmath>
+#include "emulator/modeler/basis_geometry.h"
 
 namespace nbemu::curves {
 
@@ -43,10 +44,7 @@ Kind kindOf(const TopoDS_Edge& edge) {
     // no 3D curve is read through the adaptor, from its curve on a surface.
     TopLoc_Location location;
     double first = 0, last = 0;
-    Handle(Geom_Curve) basis = BRep_Tool::Curve(edge, location, first, last);
-    while (!basis.IsNull() && basis->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
-      basis = Handle(Geom_TrimmedCurve)::DownCast(basis)->BasisCurve();
-    if (!basis.IsNull()) {
+    if (const Geom_Curve* basis = basisCurve(edge, location, first, last)) {
       const Handle(Standard_Type)& type = basis->DynamicType();
       if (type == STANDARD_TYPE(Geom_Line)) return Kind::kLine;
       if (type == STANDARD_TYPE(Geom_Circle)) return isClosed(edge) ? Kind::kCircle : Kind::kArc;

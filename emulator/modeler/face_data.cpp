@@ -21,6 +21,7 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
+#include "emulator/modeler/basis_geometry.h"
 #include "emulator/modeler/outer_wire.h"
 #include "emulator/modeler/planar_extents.h"
 #include "emulator/modeler/subentity_factory.h"
@@ -50,8 +51,8 @@ gp_Pnt ontoSurface(const TopoDS_Face& face, const BRepAdaptor_Surface& surface, 
 // surfaces the adaptor takes as they are. Empty for any other surface.
 std::optional<bool> kindTellsPlanar(const TopoDS_Face& face) {
   TopLoc_Location location;
-  const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, location);
-  if (surface.IsNull()) return std::nullopt;
+  const Geom_Surface* surface = basisSurface(face, location);
+  if (!surface) return std::nullopt;
   const Handle(Standard_Type)& type = surface->DynamicType();
   if (type == STANDARD_TYPE(Geom_Plane)) return true;
   if (type == STANDARD_TYPE(Geom_CylindricalSurface) ||

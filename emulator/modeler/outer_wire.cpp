@@ -6,7 +6,6 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
-#include <Geom_TrimmedCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
@@ -19,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <vector>
+#include "emulator/modeler/basis_geometry.h"
 
 namespace nbemu {
 
@@ -66,18 +66,14 @@ struct EdgeCurve {
   }
 };
 
-// Types compared, not cast: a cast across the kernel's libraries compares
-// type names.
 EdgeCurve edgeCurve(const TopoDS_Shape& shape) {
   EdgeCurve c;
   if (shape.ShapeType() != TopAbs_EDGE) return c;
   const TopoDS_Edge& edge = TopoDS::Edge(shape);
   if (!BRep_Tool::SameParameter(edge) || !BRep_Tool::SameRange(edge)) return c;
   TopLoc_Location location;
-  const Geom_Curve* curve = BRep_Tool::Curve(edge, location, c.first, c.last).get();
+  const Geom_Curve* curve = basisCurve(edge, location, c.first, c.last);
   if (!curve) return c;
-  if (curve->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
-    curve = static_cast<const Geom_TrimmedCurve*>(curve)->BasisCurve().get();
   const Handle(Standard_Type)& type = curve->DynamicType();
   c.circle = type == STANDARD_TYPE(Geom_Circle);
   if (!c.circle && type != STANDARD_TYPE(Geom_Line)) return c;

@@ -7,27 +7,22 @@
 #include <Geom_Circle.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
-#include <Geom_TrimmedCurve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Lin.hxx>
+#include "emulator/modeler/basis_geometry.h"
 
 namespace nbemu {
 
 namespace {
 
-// Types compared, not cast: a cast across the kernel's libraries compares
-// type names.
 void addEdge(const TopoDS_Edge& edge, Bnd_Box& box) {
   TopLoc_Location location;
   double first = 0, last = 0;
-  const Geom_Curve* curve = BRep_Tool::Curve(edge, location, first, last).get();
-  if (curve) {
-    if (curve->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
-      curve = static_cast<const Geom_TrimmedCurve*>(curve)->BasisCurve().get();
+  if (const Geom_Curve* curve = basisCurve(edge, location, first, last)) {
     const Handle(Standard_Type)& type = curve->DynamicType();
     if (type == STANDARD_TYPE(Geom_Line)) {
       gp_Lin line = static_cast<const Geom_Line*>(curve)->Lin();

@@ -15,7 +15,6 @@
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
-#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -37,6 +36,7 @@
 #include <cmath>
 #include <utility>
 
+#include "emulator/modeler/basis_geometry.h"
 #include "emulator/sat/sat_records.h"
 
 namespace nbemu::sat {
@@ -303,9 +303,7 @@ namespace {
 std::optional<SurfaceRecord> surfaceOf(RecordTable& table, const TopoDS_Face& face,
                                        std::string& error) {
   TopLoc_Location location;
-  const Geom_Surface* s = BRep_Tool::Surface(face, location).get();
-  while (s && s->DynamicType() == STANDARD_TYPE(Geom_RectangularTrimmedSurface))
-    s = static_cast<const Geom_RectangularTrimmedSurface*>(s)->BasisSurface().get();
+  const Geom_Surface* s = basisSurface(face, location);
   const gp_Trsf& placement = location.Transformation();
   const Handle(Standard_Type) type = s ? s->DynamicType() : Handle(Standard_Type)();
   if (type == STANDARD_TYPE(Geom_Plane))
@@ -363,10 +361,8 @@ std::optional<RecordText> adaptedCurveRecord(RecordTable& table, const TopoDS_Ed
 std::optional<RecordText> curveOf(RecordTable& table, const TopoDS_Edge& edge, std::string& error) {
   TopLoc_Location location;
   double first, last;
-  const Geom_Curve* c = BRep_Tool::Curve(edge, location, first, last).get();
+  const Geom_Curve* c = basisCurve(edge, location, first, last);
   if (!c) return adaptedCurveRecord(table, edge, error);
-  while (c->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
-    c = static_cast<const Geom_TrimmedCurve*>(c)->BasisCurve().get();
   const gp_Trsf& placement = location.Transformation();
   const Handle(Standard_Type)& type = c->DynamicType();
   if (type == STANDARD_TYPE(Geom_Line))
