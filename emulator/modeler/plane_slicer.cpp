@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "emulator/modeler/boolean_options.h"
 
 namespace nbemu {
 
@@ -405,8 +406,7 @@ std::optional<std::vector<PlaneSlicePiece>> sliceByPlane(const TopoDS_Shape& sha
     BOPAlgo_Builder fuse;
     fuse.AddArgument(crossed);
     fuse.AddArgument(cutter);
-    fuse.SetRunParallel(false);
-    fuse.SetUseOBB(true);
+    setBooleanOptions(fuse);
     fuse.SetToFillHistory(false);
     fuse.Perform();
     if (fuse.HasErrors() || fuse.HasWarnings()) return std::nullopt;

@@ -31,6 +31,7 @@
 #include "emulator/core/rx_define.h"
 #include "emulator/db/entities/solid_shape.h"
 #include "emulator/db/object_access.h"
+#include "emulator/modeler/boolean_options.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
 #include "host/dbbrep.h"
@@ -99,8 +100,7 @@ TopoDS_Shape fused(const TopoDS_Shape& a, const TopoDS_Shape& b, bool glue) {
   fuse.SetArguments(arguments);
   fuse.SetTools(tools);
   if (glue) fuse.SetGlue(BOPAlgo_GlueShift);
-  fuse.SetRunParallel(nbemu::kBooleansInThreads);
-  fuse.SetUseOBB(true);
+  nbemu::setBooleanOptions(fuse);
   fuse.Build();
   if (!fuse.IsDone() || fuse.HasErrors()) return {};
   TopoDS_Shape result = nbemu::solidsOf(fuse.Shape());
@@ -246,8 +246,7 @@ bool runWithTools(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& argument
   arguments.Append(argument);
   op.SetArguments(arguments);
   op.SetTools(tools);
-  op.SetRunParallel(nbemu::kBooleansInThreads);
-  op.SetUseOBB(true);
+  nbemu::setBooleanOptions(op);
   op.Build();
   if (!op.IsDone() || op.HasErrors()) return false;
   result = nbemu::solidsOf(op.Shape());

@@ -17,11 +17,6 @@ class BRepCheck_Analyzer;
 
 namespace nbemu {
 
-// Booleans and slices run in one thread: on a drawing's solids the kernel's
-// threads save little time (none on a cut with a thousand tools) and cost up
-// to three times the CPU.
-constexpr bool kBooleansInThreads = false;
-
 // The solids in shape: the solid itself when there is exactly one, a
 // compound of them when there are several, a null shape when there is none.
 TopoDS_Shape solidsOf(const TopoDS_Shape& shape);

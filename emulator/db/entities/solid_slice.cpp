@@ -36,6 +36,7 @@
 
 #include "emulator/db/entities/solid_shape.h"
 #include "emulator/db/object_access.h"
+#include "emulator/modeler/boolean_options.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/occt_convert.h"
 #include "emulator/modeler/plane_slicer.h"
@@ -142,8 +143,7 @@ bool splitWhole(const TopoDS_Shape& shape, const gp_Pnt& origin, const gp_Dir& n
   tools.Append(cutter);
   splitter.SetArguments(arguments);
   splitter.SetTools(tools);
-  splitter.SetRunParallel(nbemu::kBooleansInThreads);
-  splitter.SetUseOBB(true);
+  nbemu::setBooleanOptions(splitter);
   splitter.Build();
   if (!splitter.IsDone() || splitter.HasErrors()) return false;
   for (TopExp_Explorer e(splitter.Shape(), TopAbs_SOLID); e.More(); e.Next())
