@@ -5,14 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <STEPControl_Reader.hxx>
-
 #include <string>
 #include <vector>
 
+#include "bench/plain_step_read.h"
 #include "emulator/modeler/modeler.h"
 #include "emulator/modeler/step_files.h"
-#include "emulator/modeler/step_healing.h"
 #include "emulator/modeler/step_reader_service.h"
 
 namespace {
@@ -78,13 +76,7 @@ void BM_KernelReaderInProcess(benchmark::State& state) {
 void BM_PlainReaderInProcess(benchmark::State& state) {
   const std::string path = modelPath(static_cast<int>(state.range(0)));
   state.SetLabel(kModels[state.range(0)]);
-  nbemu::modeler::boundStepHealing();
-  for (auto _ : state) {
-    STEPControl_Reader reader;
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return state.SkipWithError("unread");
-    reader.TransferRoots();
-    benchmark::DoNotOptimize(reader.OneShape());
-  }
+  nbbench::timePlainStepRead(state, path);
 }
 
 // A small model imported by a host that holds range(1) MB of its own

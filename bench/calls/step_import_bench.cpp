@@ -6,17 +6,16 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 
 #include <filesystem>
 #include <string>
 
 #include "bench/calls/subjects.h"
+#include "bench/plain_step_read.h"
 #include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
 #include "emulator/modeler/modeler.h"
-#include "emulator/modeler/step_healing.h"
 #include "emulator/modeler/step_reader_service.h"
 #include "host/dbbrep.h"
 
@@ -80,14 +79,7 @@ void BM_StepImport(benchmark::State& state) {
 }
 // The kernel's plain reader, with the same healing settings.
 void BM_StepImport_Kernel(benchmark::State& state) {
-  const std::string path = stepFile(subjectArgument(state));
-  nbemu::modeler::boundStepHealing();
-  for (auto _ : state) {
-    STEPControl_Reader reader;
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return state.SkipWithError("unread");
-    reader.TransferRoots();
-    benchmark::DoNotOptimize(reader.OneShape());
-  }
+  timePlainStepRead(state, stepFile(subjectArgument(state)));
 }
 
 }  // namespace
