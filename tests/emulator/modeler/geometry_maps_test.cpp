@@ -87,6 +87,24 @@ TopoDS_Shape lineBesideBox() {
   return compound;
 }
 
+struct ShapeCase {
+  const char* name;
+  TopoDS_Shape shape;
+};
+
+// Shapes whose numbering is easy to get wrong: a seam, degenerated edges, a
+// top face with more edges than a face is looked along for, a loose edge
+// and a real part.
+std::vector<ShapeCase> numberedShapes() {
+  return {
+      {"plate with a hole (a seam)", plateWithHole()},
+      {"sphere (degenerated edges)", BRepPrimAPI_MakeSphere(4).Shape()},
+      {"plate with twenty holes", plateWithHoles(1, 20)},
+      {"line beside a box", lineBesideBox()},
+      {"shared model", sharedModelShape("motor-bracket-2mm.step")},
+  };
+}
+
 // The box is the kernel's box of the subentity alone, to the last bit.
 void expectKernelsBox(const TopoDS_Shape& subentity, const Bnd_Box& box) {
   Bnd_Box expected;
@@ -98,16 +116,7 @@ void expectKernelsBox(const TopoDS_Shape& subentity, const Bnd_Box& box) {
 }
 
 TEST_F(ModelerTest, SubentityNumbersFollowTheKernelsMaps) {
-  const struct {
-    const char* name;
-    TopoDS_Shape shape;
-  } cases[] = {
-      {"plate with a hole (a seam)", plateWithHole()},
-      {"sphere (degenerated edges)", BRepPrimAPI_MakeSphere(4).Shape()},
-      {"line beside a box", lineBesideBox()},
-      {"shared model", sharedModelShape("motor-bracket-2mm.step")},
-  };
-  for (const auto& c : cases) {
+  for (const ShapeCase& c : numberedShapes()) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.shape.IsNull());
     const nbemu::Geometry geometry(c.shape);
@@ -129,18 +138,6 @@ TEST_F(ModelerTest, SubentityNumbersFollowTheKernelsMaps) {
       expectKernelsBox(expected.edges[at], geometry.edgeBox(j));
     }
   }
-}
-
-// A plate whose top face has more edges than a face is looked along for.
-TopoDS_Shape plateWithHoles(int holes) {
-  TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(holes * 10.0, 10, 2)).Shape();
-  for (int i = 0; i < holes; ++i)
-    plate =
-        BRepAlgoAPI_Cut(
-            plate,
-            BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5 + 10.0 * i, 5, -1), gp::DZ()), 3, 4).Shape())
-            .Shape();
-  return plate;
 }
 
 // The numbers, faces of each edge, boxes and curve kinds of a face entity,
@@ -166,17 +163,7 @@ void expectNumberedAsTheFaceAlone(const AcDbEntity& entity, const TopoDS_Face& f
 // face; each still numbers the face as the face alone, and one moved
 // numbers its own moved face while the others keep theirs.
 TEST_F(ModelerTest, FaceEntitiesOfASolidNumberTheirFaceAsTheFaceAlone) {
-  const struct {
-    const char* name;
-    TopoDS_Shape shape;
-  } cases[] = {
-      {"plate with a hole (a seam)", plateWithHole()},
-      {"sphere (degenerated edges)", BRepPrimAPI_MakeSphere(4).Shape()},
-      {"plate with twenty holes", plateWithHoles(20)},
-      {"line beside a box", lineBesideBox()},
-      {"shared model", sharedModelShape("motor-bracket-2mm.step")},
-  };
-  for (const auto& c : cases) {
+  for (const ShapeCase& c : numberedShapes()) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.shape.IsNull());
     EntityPtr solid(nbemu::entityForShape(c.shape));
@@ -227,7 +214,7 @@ TEST_F(ModelerTest, BoxesKeptFromAnEarlierShapeAreTheKernels) {
     const char* name;
     TopoDS_Shape shape;
   } cases[] = {
-      {"plate with twenty holes", plateWithHoles(20)},
+      {"plate with twenty holes", plateWithHoles(1, 20)},
       {"shared model", sharedModelShape("motor-bracket-2mm.step")},
   };
   for (const auto& c : cases) {

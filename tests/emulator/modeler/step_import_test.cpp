@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "emulator/db/object_access.h"
 #include "emulator/modeler/geometry.h"
@@ -157,6 +159,35 @@ std::string damaged(const std::string& file) {
   return std::string(NB_SOURCE_DIR) + "/../shared/bad-inputs/step/" + file;
 }
 
+// What work answers, run in a child of this test: a host of its own, so
+// that this one keeps its reader service. Empty when the child could not be
+// made, did not answer or was not waited for.
+std::string answerOfAChild(const std::function<std::string()>& work) {
+  int report[2];
+  if (::pipe(report) != 0) return "";
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return "";
+  }
+  if (child == 0) {
+    ::close(report[0]);
+    const std::string answer = work();
+    const ssize_t sent = ::write(report[1], answer.data(), answer.size());
+    ::_exit(sent == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+  }
+  ::close(report[1]);
+  std::string answer;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+    answer.append(buffer, static_cast<std::size_t>(n));
+  ::close(report[0]);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return "";
+  return answer;
+}
+
 // The reader runs in a service process made once: imports good, damaged,
 // crashing and stopped ones leave no descriptor and no ended child behind,
 // and the service lives on through its workers' crashes.
@@ -239,12 +270,7 @@ TEST_F(ModelerTest, AServiceThatHasGoneIsMadeAgain) {
 TEST_F(ModelerTest, WithoutItsReaderProgramAHostForksTheReader) {
   for (const char* reader : {"", "/bin/false", "/no/such/nbstepreader"}) {
     SCOPED_TRACE(reader);
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t host = ::fork();
-    ASSERT_GE(host, 0);
-    if (host == 0) {
-      ::close(report[0]);
+    const std::string answers = answerOfAChild([reader] {
       ::setenv("NB_STEP_READER", reader, 1);
       const char started = nbemu::modeler::startStepReadService() ? 1 : 0;
       nbemu::modeler::ImportResult good = nbemu::modeler::importStep(model("small-cover-1mm.step"));
@@ -257,15 +283,9 @@ TEST_F(ModelerTest, WithoutItsReaderProgramAHostForksTheReader) {
                       "damaged."
               ? 1
               : 0;
-      const char answers[] = {started, read, crashed};
-      ::_exit(::write(report[1], answers, sizeof answers) == sizeof answers ? 0 : 1);
-    }
-    ::close(report[1]);
-    char answers[3] = {1, 0, 0};
-    EXPECT_EQ(::read(report[0], answers, sizeof answers), 3);
-    ::close(report[0]);
-    int status = 0;
-    EXPECT_EQ(::waitpid(host, &status, 0), host);
+      return std::string{started, read, crashed};
+    });
+    ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[0], 0) << "a service started";
     EXPECT_EQ(answers[1], 1) << "the model was not read";
     EXPECT_EQ(answers[2], 1) << "the crash was not reported";
@@ -275,23 +295,14 @@ TEST_F(ModelerTest, WithoutItsReaderProgramAHostForksTheReader) {
 // The service ends with the process that made it, even one that ends
 // without a word.
 TEST_F(ModelerTest, TheServiceEndsWithItsHost) {
-  int report[2];
-  ASSERT_EQ(::pipe(report), 0);
-  const pid_t host = ::fork();
-  ASSERT_GE(host, 0);
-  if (host == 0) {
-    ::close(report[0]);
-    int service =
+  const std::string answer = answerOfAChild([] {
+    const int made =
         nbemu::modeler::startStepReadService() ? nbemu::modeler::stepReadServiceProcess() : -1;
-    if (::write(report[1], &service, sizeof service) != sizeof service) ::_exit(2);
-    ::_exit(0);
-  }
-  ::close(report[1]);
+    return std::string(reinterpret_cast<const char*>(&made), sizeof made);
+  });
   int service = -1;
-  ASSERT_EQ(::read(report[0], &service, sizeof service), static_cast<ssize_t>(sizeof service));
-  ::close(report[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(host, &status, 0), host);
+  ASSERT_EQ(answer.size(), sizeof service);
+  std::memcpy(&service, answer.data(), sizeof service);
   ASSERT_GT(service, 0);
   ASSERT_NE(service, nbemu::modeler::stepReadServiceProcess());
   // Gone, or ended and not yet waited for by whoever took it over.
