@@ -8,6 +8,7 @@
 #include <gp_Trsf.hxx>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,8 +164,9 @@ std::string damaged(const std::string& file) {
 // that this one keeps its reader service. Empty when the child could not be
 // made, did not answer or was not waited for.
 std::string answerOfAChild(const std::function<std::string()>& work) {
+  // Closed on exec: a reader program the child starts does not hold it open.
   int report[2];
-  if (::pipe(report) != 0) return "";
+  if (::pipe2(report, O_CLOEXEC) != 0) return "";
   const pid_t child = ::fork();
   if (child < 0) {
     ::close(report[0]);
