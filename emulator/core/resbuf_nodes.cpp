@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "emulator/lisp/freed_block_reuse.h"
+#include "emulator/lisp/freed_blocks.h"
 
 namespace nbemu {
 
@@ -18,35 +18,26 @@ namespace {
 // whoever frees one later may free it as before.
 constexpr std::size_t kMaxSpares = 4096;  // about 160 kB
 
-thread_local resbuf* t_spares = nullptr;  // linked through rbnext
-thread_local std::size_t t_spareCount = 0;
+void freeBlock(void* block) {
+  std::free(block);
+}
+thread_local FreedBlocks<freeBlock, kMaxSpares> t_spares;
 
 // The spares go back to the C runtime when the thread ends.
 struct SparesRelease {
   SparesRelease() = default;
   SparesRelease(const SparesRelease&) = delete;
   SparesRelease& operator=(const SparesRelease&) = delete;
-  ~SparesRelease() {
-    while (t_spares) {
-      resbuf* next = t_spares->rbnext;
-      std::free(t_spares);
-      t_spares = next;
-    }
-    t_spareCount = kMaxSpares;  // any node released later goes straight back
-  }
+  ~SparesRelease() { t_spares.close(); }
 };
 thread_local SparesRelease t_sparesRelease;
 
 void releaseNode(resbuf* node) {
   // A block a module made itself may be of another size: only the host's
   // own kind waits.
-  if (kReuseFreedBlocks && t_spareCount < kMaxSpares &&
-      malloc_usable_size(node) >= sizeof(resbuf)) {
+  if (kReuseFreedBlocks && malloc_usable_size(node) >= sizeof(resbuf)) {
     (void)&t_sparesRelease;  // makes sure the release runs on this thread
-    node->rbnext = t_spares;
-    t_spares = node;
-    ++t_spareCount;
-    return;
+    if (t_spares.keep(node)) return;
   }
   std::free(node);
 }
@@ -61,13 +52,8 @@ bool nodeOwnsString(short type) {
 }
 
 resbuf* newNode(short type) {
-  resbuf* rb = t_spares;
-  if (kReuseFreedBlocks && rb) {
-    t_spares = rb->rbnext;
-    --t_spareCount;
-  } else {
-    rb = static_cast<resbuf*>(std::malloc(sizeof(resbuf)));
-  }
+  auto* rb = static_cast<resbuf*>(t_spares.take());
+  if (!rb) rb = static_cast<resbuf*>(std::malloc(sizeof(resbuf)));
   if (rb) clearNode(*rb, type);
   return rb;
 }

@@ -5,23 +5,21 @@
 #include <utility>
 #include <variant>
 
-#include "emulator/lisp/freed_block_reuse.h"
+#include "emulator/lisp/freed_blocks.h"
 
 namespace nbemu::lisp {
 
 namespace {
 
-// Freed nodes wait on a free list for the next value, since a script's
-// lists are made and dropped by the thousand.
-// At most this many freed nodes wait (a few megabytes); more go back.
+// Freed nodes wait for the next value, since a script's lists are made and
+// dropped by the thousand. At most this many wait (a few megabytes); more
+// go back.
 constexpr std::size_t kMaxPooledNodes = 1 << 16;
 
-struct FreeNode {
-  FreeNode* next;
-};
-thread_local FreeNode* t_freeNodes = nullptr;
-thread_local std::size_t t_freeCount = 0;
-thread_local bool t_poolClosed = false;
+void deleteBlock(void* block) {
+  ::operator delete(block);
+}
+thread_local FreedBlocks<deleteBlock, kMaxPooledNodes> t_freeNodes;
 
 // Gives the waiting nodes back when the thread ends; a value that dies
 // later (a static one) goes straight back too.
@@ -29,38 +27,21 @@ struct NodePoolCloser {
   NodePoolCloser() = default;
   NodePoolCloser(const NodePoolCloser&) = delete;
   NodePoolCloser& operator=(const NodePoolCloser&) = delete;
-  ~NodePoolCloser() {
-    t_poolClosed = true;
-    while (t_freeNodes != nullptr) {
-      FreeNode* next = t_freeNodes->next;
-      ::operator delete(t_freeNodes);
-      t_freeNodes = next;
-    }
-    t_freeCount = 0;
-  }
+  ~NodePoolCloser() { t_freeNodes.close(); }
 };
 thread_local NodePoolCloser t_poolCloser;
 
 }  // namespace
 
 void* Value::Node::operator new(std::size_t size) {
-  if (kReuseFreedBlocks && size == sizeof(Node) && t_freeNodes != nullptr) {
-    FreeNode* block = t_freeNodes;
-    t_freeNodes = block->next;
-    --t_freeCount;
-    return block;
-  }
+  if (size == sizeof(Node))
+    if (void* block = t_freeNodes.take()) return block;
   return ::operator new(size);
 }
 void Value::Node::operator delete(void* block, std::size_t size) noexcept {
-  static_assert(sizeof(Node) >= sizeof(FreeNode));
-  if (kReuseFreedBlocks && size == sizeof(Node) && !t_poolClosed && t_freeCount < kMaxPooledNodes) {
+  if (size == sizeof(Node)) {
     (void)&t_poolCloser;  // makes sure the closer exists on this thread
-    auto* free = static_cast<FreeNode*>(block);
-    free->next = t_freeNodes;
-    t_freeNodes = free;
-    ++t_freeCount;
-    return;
+    if (t_freeNodes.keep(block)) return;
   }
   ::operator delete(block);
 }

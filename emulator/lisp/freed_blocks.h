@@ -1,0 +1,53 @@
+// Freed blocks of one size kept for the next allocations of this thread, in
+// an array of their addresses rather than linked through the blocks: a
+// block that waited long is out of the cache, and a list through it would
+// make every allocation wait for the block to be read before the next
+// could be found. Taken last in, first out, so that the freshest come
+// first.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+
+#include "emulator/lisp/freed_block_reuse.h"
+
+namespace nbemu {
+
+// Release gives a block back to whoever made it. A thread_local of this
+// type has no destructor of its own: its owner calls close() when the
+// thread ends, and a block freed after that goes straight back.
+template <void (*Release)(void*), std::size_t Capacity>
+class FreedBlocks {
+ public:
+  // A kept block, or null when none waits.
+  void* take() noexcept {
+    if (!kReuseFreedBlocks || count_ == 0) return nullptr;
+    return blocks_[--count_];
+  }
+
+  // False when the block is not kept: it goes back then.
+  bool keep(void* block) noexcept {
+    if (!kReuseFreedBlocks || closed_) return false;
+    if (blocks_ == nullptr) {
+      blocks_ = static_cast<void**>(std::malloc(Capacity * sizeof(void*)));
+      if (blocks_ == nullptr) return false;
+    }
+    if (count_ == Capacity) return false;
+    blocks_[count_++] = block;
+    return true;
+  }
+
+  void close() noexcept {
+    closed_ = true;
+    while (count_ > 0) Release(blocks_[--count_]);
+    std::free(static_cast<void*>(blocks_));
+    blocks_ = nullptr;
+  }
+
+ private:
+  void** blocks_ = nullptr;
+  std::size_t count_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace nbemu
