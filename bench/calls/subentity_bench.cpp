@@ -182,7 +182,7 @@ void subentitySizes(benchmark::internal::Benchmark* b) {
 }
 void bigSubentitySizes(benchmark::internal::Benchmark* b) {
   b->Arg(1000)->Arg(2000);
-  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(20);
 }
 
 BENCHMARK(BM_GetSubent)->Apply(subentitySizes);
