@@ -24,13 +24,7 @@ void freeBlock(void* block) {
 thread_local FreedBlocks<freeBlock, kMaxSpares> t_spares;
 
 // The spares go back to the C runtime when the thread ends.
-struct SparesRelease {
-  SparesRelease() = default;
-  SparesRelease(const SparesRelease&) = delete;
-  SparesRelease& operator=(const SparesRelease&) = delete;
-  ~SparesRelease() { t_spares.close(); }
-};
-thread_local SparesRelease t_sparesRelease;
+thread_local CloseAtThreadEnd t_sparesRelease(t_spares);
 
 void releaseNode(resbuf* node) {
   // A block a module made itself may be of another size: only the host's

@@ -14,8 +14,9 @@
 namespace nbemu {
 
 // Release gives a block back to whoever made it. A thread_local of this
-// type has no destructor of its own: its owner calls close() when the
-// thread ends, and a block freed after that goes straight back.
+// type has no destructor of its own: a CloseAtThreadEnd beside it calls
+// close() when the thread ends, and a block freed after that goes straight
+// back.
 template <void (*Release)(void*), std::size_t Capacity>
 class FreedBlocks {
  public:
@@ -48,6 +49,25 @@ class FreedBlocks {
   void** blocks_ = nullptr;
   std::size_t count_ = 0;
   bool closed_ = false;
+};
+
+// Closes the blocks it names when its thread ends. Declared thread_local
+// beside them; its owner takes its address where it keeps a block, so that
+// it is made on every thread that keeps one. Not a template itself:
+// GCC 12 leaves out the destructor of a class template met only as a
+// thread_local's.
+class CloseAtThreadEnd {
+ public:
+  template <class Blocks>
+  explicit CloseAtThreadEnd(Blocks& blocks)
+      : blocks_(&blocks), close_([](void* b) { static_cast<Blocks*>(b)->close(); }) {}
+  CloseAtThreadEnd(const CloseAtThreadEnd&) = delete;
+  CloseAtThreadEnd& operator=(const CloseAtThreadEnd&) = delete;
+  ~CloseAtThreadEnd() { close_(blocks_); }
+
+ private:
+  void* blocks_;
+  void (*close_)(void*);
 };
 
 }  // namespace nbemu

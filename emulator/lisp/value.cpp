@@ -23,13 +23,7 @@ thread_local FreedBlocks<deleteBlock, kMaxPooledNodes> t_freeNodes;
 
 // Gives the waiting nodes back when the thread ends; a value that dies
 // later (a static one) goes straight back too.
-struct NodePoolCloser {
-  NodePoolCloser() = default;
-  NodePoolCloser(const NodePoolCloser&) = delete;
-  NodePoolCloser& operator=(const NodePoolCloser&) = delete;
-  ~NodePoolCloser() { t_freeNodes.close(); }
-};
-thread_local NodePoolCloser t_poolCloser;
+thread_local CloseAtThreadEnd t_poolCloser(t_freeNodes);
 
 }  // namespace
 
