@@ -63,15 +63,22 @@ class Terminal : public testing::Test {
 
   std::string tmux(const std::string& args) { return shell("tmux -L " + server_ + " " + args); }
 
-  void start() {
+  // Each session gets a new name and the one before stays (its pane sleeps):
+  // killing the last session makes the server exit, and a session asked for
+  // while it exits can be lost with it.
+  ::testing::AssertionResult start() {
     const std::string command =
         "NBHOST_HISTORY=" + history_ + " " + NB_NBHOST + "; echo EXITED; sleep 60";
-    tmux("kill-session -t nb");
-    tmux("new-session -d -s nb -x 150 -y 50 " + quoted(command));
+    session_ = "nb" + std::to_string(++sessions_);
+    const std::string made =
+        tmux("new-session -d -s " + session_ + " -x 150 -y 50 " + quoted(command));
+    if (!tmux("has-session -t " + session_).empty())
+      return ::testing::AssertionFailure() << "tmux made no session: " << made;
+    return ::testing::AssertionSuccess();
   }
-  void keys(const std::string& k) { tmux("send-keys -t nb " + k); }
-  void type(const std::string& text) { tmux("send-keys -t nb -l " + quoted(text)); }
-  std::string screen() { return tmux("capture-pane -p -t nb"); }
+  void keys(const std::string& k) { tmux("send-keys -t " + session_ + " " + k); }
+  void type(const std::string& text) { tmux("send-keys -t " + session_ + " -l " + quoted(text)); }
+  std::string screen() { return tmux("capture-pane -p -t " + session_); }
 
   // Waits for text to show, as many times as given; false after 20 s.
   bool waitFor(const std::string& text, int times = 1) {
@@ -88,11 +95,13 @@ class Terminal : public testing::Test {
 
   std::string server_;
   std::string history_;
+  std::string session_;
+  int sessions_ = 0;
 };
 
 TEST_F(Terminal, EscCtrlCHistoryAndCtrlD) {
   if (shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed (./nb installs it)";
-  start();
+  ASSERT_TRUE(start());
   ASSERT_TRUE(waitFor("Command:")) << screen();
   type("(command \"_.BOX\" '(0 0 0) '(1 1 1)) (setq a 0)");
   keys("Enter");
@@ -128,7 +137,7 @@ TEST_F(Terminal, EscCtrlCHistoryAndCtrlD) {
   ASSERT_TRUE(waitFor("EXITED")) << screen();
 
   // The next session has the history of this one.
-  start();
+  ASSERT_TRUE(start());
   ASSERT_TRUE(waitFor("Command:")) << screen();
   keys("Up");
   ASSERT_TRUE(waitFor("Command: (strlen \"abc\")")) << screen();
