@@ -113,9 +113,11 @@ TEST_F(Terminal, EscCtrlCHistoryAndCtrlD) {
   ASSERT_TRUE(waitFor("(setq a 5*Cancel*")) << screen();
 
   // Ctrl-C ends an endless loop and the session goes on with its drawing.
-  type("(while t (setq a (1+ a)))");
+  // The key waits until the loop runs: a Ctrl-C that comes while the line
+  // is still being read cancels the line instead.
+  type("(progn (princ \"looping\\n\") (while t (setq a (1+ a))))");
   keys("Enter");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(waitFor("\nlooping")) << screen();
   keys("C-c");
   ASSERT_TRUE(waitFor("; error: Function cancelled")) << screen();
   type("(list (> a 0) (type (entlast)))");
