@@ -9,9 +9,22 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "emulator/lisp/freed_block_reuse.h"
-
 namespace nbemu {
+
+// Whether freed blocks wait for reuse at all. The address sanitizer must
+// see every block come and go, so that a use after the end shows: under it
+// none waits.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kReuseFreedBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kReuseFreedBlocks = false;
+#else
+inline constexpr bool kReuseFreedBlocks = true;
+#endif
+#else
+inline constexpr bool kReuseFreedBlocks = true;
+#endif
 
 // Release gives a block back to whoever made it. A thread_local of this
 // type has no destructor of its own: a CloseAtThreadEnd beside it calls
